@@ -1,0 +1,4 @@
+// Ending the program at once: no further event handler runs.
+#pragma once
+
+[[noreturn]] void EndProgram(int status);

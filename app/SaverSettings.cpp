@@ -1,0 +1,29 @@
+// LoadSettings and SaveSettings over any per-user text store.
+#include "app/SaverSettings.h"
+
+#include "app/DecimalText.h"
+
+void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& warn) {
+    for (const SettingKey& key : kSettingKeys) {
+        const std::optional<std::string> text = store.Read(key.name);
+        int16_t value = key.defaultValue;
+        if (text) {
+            if (const std::optional<int16_t> parsed = ParseDecimal(*text)) {
+                value = *parsed;
+            } else if (warn) {
+                warn("glimtuck: setting " + std::string(key.name) + " has the value \"" + *text +
+                     "\" in " + store.Location() + ", which is not a whole number from -32768 to " +
+                     "32767; using " + DecimalText(key.defaultValue));
+            }
+        }
+        // Each field is stored before the next key is read.
+        record.*key.field = value;
+    }
+}
+
+bool SaveSettings(TextStore& store, const SettingsTexts& texts) {
+    for (size_t i = 0; i < kSettingKeys.size(); ++i) {
+        store.Write(kSettingKeys[i].name, texts[i]);
+    }
+    return store.Commit();
+}

@@ -1,0 +1,77 @@
+// The nine user settings, their store keys, the one table of defaults, and their load and save.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Field order is the declared order of the record, not the store order.
+struct SettingsRecord {
+    int16_t RGBColorR = 0;
+    int16_t RGBColorG = 0;
+    int16_t RGBColorB = 0;
+    int16_t DesktopBackground = 0;
+    int16_t ObjectTint = 0;
+    int16_t JumpSpeed = 0;
+    int16_t OverallSpeed = 0;
+    int16_t ObjectSize = 0;
+    int16_t NumberOfObjects = 0;
+
+    friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
+};
+
+struct SettingKey {
+    std::string_view name;
+    int16_t SettingsRecord::*field;
+    int16_t defaultValue;
+};
+
+// Store order: the order in which the keys are read and written.
+inline constexpr std::array<SettingKey, 9> kSettingKeys{{
+    {"DesktopBackground", &SettingsRecord::DesktopBackground, 0},
+    {"ObjectTint", &SettingsRecord::ObjectTint, 0},
+    {"JumpSpeed", &SettingsRecord::JumpSpeed, 20},
+    {"OverallSpeed", &SettingsRecord::OverallSpeed, 950},
+    {"ObjectSize", &SettingsRecord::ObjectSize, 30},
+    {"NumberOfObjects", &SettingsRecord::NumberOfObjects, 100},
+    {"RGBColorR", &SettingsRecord::RGBColorR, 128},
+    {"RGBColorG", &SettingsRecord::RGBColorG, 0},
+    {"RGBColorB", &SettingsRecord::RGBColorB, 0},
+}};
+
+// The defaults, shared by LoadSettings and the dialog's Default button.
+constexpr SettingsRecord DefaultSettings() {
+    SettingsRecord record;
+    for (const SettingKey& key : kSettingKeys) {
+        record.*key.field = key.defaultValue;
+    }
+    return record;
+}
+
+// What LoadSettings and SaveSettings need of a per-user text store.
+class TextStore {
+public:
+    virtual ~TextStore() = default;
+    // The stored text, or nothing when the key is absent.
+    virtual std::optional<std::string> Read(std::string_view key) = 0;
+    virtual void Write(std::string_view key, std::string_view text) = 0;
+    // Makes the writes durable; false when they did not reach the store.
+    virtual bool Commit() = 0;
+    // Where the store lives, for messages.
+    virtual std::string Location() const = 0;
+};
+
+using WarningSink = std::function<void(const std::string&)>;
+
+// Reads the nine keys in store order; a key that is absent takes its default, a text that is
+// not a decimal number fitting 16 bits takes its default and raises one warning.
+void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& warn);
+
+// The nine texts in store order, one per key.
+using SettingsTexts = std::array<std::string, 9>;
+
+// Writes the nine texts in store order and commits; false when the save failed.
+bool SaveSettings(TextStore& store, const SettingsTexts& texts);

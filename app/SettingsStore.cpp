@@ -1,0 +1,43 @@
+// QSettings in INI format, user scope; it writes through a temporary file and a rename.
+#include "app/SettingsStore.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("Glimtuck");
+const QString kApplication = QStringLiteral("Glimtuck");
+const QString kGroup = QStringLiteral("Settings");
+
+QString GroupKey(std::string_view key) {
+    return kGroup + QLatin1Char('/') + QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore()
+    : settings_(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication) {}
+
+std::optional<std::string> SettingsStore::Read(std::string_view key) {
+    const QString groupKey = GroupKey(key);
+    if (!settings_.contains(groupKey)) return std::nullopt;
+    const QVariant value = settings_.value(groupKey);
+    // An INI value with commas reads back as a list; keep it as the text the file holds.
+    if (value.userType() == QMetaType::QStringList) {
+        return value.toStringList().join(QLatin1Char(',')).toStdString();
+    }
+    return value.toString().toStdString();
+}
+
+void SettingsStore::Write(std::string_view key, std::string_view text) {
+    settings_.setValue(GroupKey(key), QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+bool SettingsStore::Commit() {
+    settings_.sync();
+    return settings_.status() == QSettings::NoError;
+}
+
+std::string SettingsStore::Location() const { return settings_.fileName().toStdString(); }

@@ -1,0 +1,47 @@
+// Start-up: load the settings, read the switch, and run the saver, the dialog or nothing.
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/EndProgram.h"
+#include "app/SaverSettings.h"
+#include "app/SettingsStore.h"
+#include "app/StartupMode.h"
+#include "app/Variables.h"
+#include "platform/PointerCounter.h"
+#include "saver/frmMain.h"
+
+int main(int argc, char* argv[]) {
+    // The argument text as the host gave it, taken before Qt removes its own options.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string argumentText = ArgumentText(arguments);
+
+    Variables variables;
+    SettingsStore store;
+    LoadSettings(store, variables.SaverSettings,
+                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+
+    const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
+    // Preview needs no window and no display connection: nothing is shown, the pointer is
+    // left alone.
+    if (mode == Mode::Preview) EndProgram(0);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glimtuck"));
+    QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
+
+    PointerCounter pointer;
+    frmMain saverWindow(variables, pointer, [] { EndProgram(0); });
+
+    if (mode == Mode::Run) {
+        saverWindow.RunPath();
+    } else {
+        saverWindow.ConfigurePath([] {
+            // The settings dialog is not part of this build yet.
+            std::fprintf(stderr, "glimtuck: the settings dialog is not available in this build\n");
+            EndProgram(0);
+        });
+    }
+    return application.exec();
+}

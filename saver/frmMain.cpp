@@ -1,0 +1,209 @@
+// The saver window and its exit rules.
+#include "saver/frmMain.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/PackedColour.h"
+#include "app/StartupMode.h"
+#include "app/Variables.h"
+#include "snapshot/DesktopModule.h"
+
+namespace {
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+constexpr int16_t kMovesTolerated = 5;
+// Another client may hold a grab for a moment (a menu, a key still down): keep trying.
+constexpr int kGrabRetryMs = 50;
+constexpr int kGrabAttempts = 40;
+
+QColor FromPacked(int32_t packed) {
+    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+}
+
+}  // namespace
+
+frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<void()> endProgram,
+                 QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+      variables_(variables),
+      pointer_(pointer),
+      endProgram_(std::move(endProgram)),
+      metrics_(PrimaryScreenMetrics()) {
+    setWindowTitle(QStringLiteral("1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+
+    grabRetry_.setInterval(kGrabRetryMs);
+    connect(&grabRetry_, &QTimer::timeout, this, &frmMain::GrabInput);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::AlwaysOnTop(QWidget& FrmID, int16_t& OnTop) {
+    const bool wasVisible = FrmID.isVisible();
+    FrmID.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Changing flags hides a shown window; the stay-on-top request must not change that.
+    if (wasVisible && !FrmID.isVisible()) FrmID.show();
+    OnTop = FrmID.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? kTrue : kFalse;
+}
+
+void frmMain::RunPath() {
+    const SettingsRecord& s = variables_.SaverSettings;
+
+    // R1: topmost while still hidden; the result is not used.
+    int16_t onTop = kTrue;
+    AlwaysOnTop(*this, onTop);
+
+    // R2
+    pointer_.ShowCursor(false);
+    ApplyPointerState();
+
+    // R3: an interval of 0 or below leaves the timer inactive.
+    const int interval = TickInterval(s.OverallSpeed);
+    if (interval > 0) {
+        Timer1_.setInterval(interval);
+        Timer1_.start();
+    }
+
+    // R4
+    if (s.DesktopBackground == 1) {
+        picture_ = SnapDesktop();
+        ShowCovering();
+    }
+
+    // R5
+    backColour_ = FromPacked(PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
+
+    // R6: the second snapshot replaces (and releases) the first.
+    if (s.DesktopBackground == 1) {
+        picture_ = SnapDesktop();
+        ShowCovering();
+    }
+
+    // R7, R8: flush in the bottom-right corner, in twips.
+    authorTopTwips_ = metrics_.HeightTwips() - kAuthorLabelHeightTwips;
+    authorLeftTwips_ = metrics_.WidthTwips() - kAuthorLabelWidthTwips;
+    // R9
+    authorLabelVisible_ = true;
+
+    // R10: the glyph field set-up.
+
+    // R11
+    ShowCovering();
+    update();
+}
+
+void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
+    hide();  // C1
+    if (showSettings) showSettings();  // C2
+}
+
+void frmMain::ShowCovering() {
+    // Without a window manager a full-screen request does nothing: set the geometry as well.
+    setGeometry(metrics_.geometry);
+    if (!isVisible()) {
+        show();
+        activateWindow();
+        GrabInput();
+    }
+}
+
+void frmMain::GrabInput() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || ended_) return;
+    const bool keyboard = window->setKeyboardGrabEnabled(true);
+    const bool mouse = window->setMouseGrabEnabled(true);
+    if (keyboard && mouse) {
+        grabRetry_.stop();
+        return;
+    }
+    if (++grabAttempts_ < kGrabAttempts) {
+        if (!grabRetry_.isActive()) grabRetry_.start();
+    } else {
+        grabRetry_.stop();
+    }
+}
+
+void frmMain::ApplyPointerState() {
+    if (pointer_.Visible()) {
+        unsetCursor();
+    } else {
+        setCursor(Qt::BlankCursor);
+    }
+}
+
+QRect frmMain::AuthorLabelRect() const {
+    return QRect(metrics_.ToPixelsX(authorLeftTwips_),
+                 metrics_.ToPixelsY(authorTopTwips_),
+                 metrics_.ToPixelsX(kAuthorLabelWidthTwips),
+                 metrics_.ToPixelsY(kAuthorLabelHeightTwips));
+}
+
+void frmMain::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), backColour_);
+    if (picture_ && !picture_->image.isNull()) {
+        painter.drawImage(QPoint(0, 0), picture_->image);
+    }
+    // Glyphs are drawn here, above the backdrop and below the maker's name.
+    if (authorLabelVisible_) {
+        painter.setPen(authorColour_);
+        painter.setFont(font());
+        painter.drawText(AuthorLabelRect(), Qt::AlignLeft | Qt::AlignTop, authorCaption_);
+    }
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    // Only keys that produce a character count; Shift, arrows and function keys give none.
+    if (!event->text().isEmpty()) Form_KeyPress();
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent*) { Form_MouseMove(); }
+
+void frmMain::mouseReleaseEvent(QMouseEvent*) { Form_MouseUp(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void frmMain::Form_KeyPress() { Form_Unload(); }
+
+void frmMain::Form_MouseMove() {
+    if (ended_) return;
+    ++MoveCount_;
+    if (MoveCount_ > kMovesTolerated) Form_Unload();
+}
+
+void frmMain::Form_MouseUp() { Form_Unload(); }
+
+void frmMain::Form_Unload() {
+    if (ended_) return;
+    ended_ = true;
+    Timer1_.stop();
+    grabRetry_.stop();
+    pointer_.ShowCursor(true);
+    ApplyPointerState();
+    if (endProgram_) endProgram_();
+}
+
+void frmMain::Timer1_Timer() {
+    if (ended_) return;
+    // Pending input first, so an exit rule ends the saver before another hop.
+    QCoreApplication::processEvents();
+    if (ended_) return;
+}

@@ -1,0 +1,87 @@
+// The saver window: full screen, topmost, pointer hidden; ends on a character key, a button
+// release, the sixth mouse move or a close request.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/PointerCounter.h"
+#include "platform/ScreenMetrics.h"
+#include "snapshot/Picture.h"
+
+struct Variables;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // endProgram ends the program at once; it is called exactly once, from Form_Unload.
+    frmMain(Variables& variables, PointerCounter& pointer, std::function<void()> endProgram,
+            QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The run path: topmost, pointer hidden, tick interval, backdrop, back colour, the maker's
+    // name in the corner, the glyph field; the window is shown when it returns.
+    void RunPath();
+    // The configure path: the window stays hidden and the settings dialog opens.
+    void ConfigurePath(const std::function<void()>& showSettings);
+
+    // Puts the window into the topmost band without moving, resizing or showing it. OnTop
+    // holds -1 when that took, 0 otherwise.
+    void AlwaysOnTop(QWidget& FrmID, int16_t& OnTop);
+
+    int16_t MoveCount() const { return MoveCount_; }
+    bool Ended() const { return ended_; }
+    const QTimer& Timer1() const { return Timer1_; }
+    QRect AuthorLabelRect() const;  // in pixels
+    bool AuthorLabelVisible() const { return authorLabelVisible_; }
+    QColor BackColour() const { return backColour_; }
+
+    static constexpr int kAuthorLabelWidthTwips = 1695;
+    static constexpr int kAuthorLabelHeightTwips = 255;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_KeyPress();
+    void Form_MouseMove();
+    void Form_MouseUp();
+    void Form_Unload();
+    void Timer1_Timer();
+
+    void ApplyPointerState();
+    void ShowCovering();
+    void GrabInput();
+
+    Variables& variables_;
+    PointerCounter& pointer_;
+    std::function<void()> endProgram_;
+    ScreenMetrics metrics_;
+
+    QTimer Timer1_;
+    QTimer grabRetry_;
+    int grabAttempts_ = 0;
+    int16_t MoveCount_ = 0;
+    bool ended_ = false;
+
+    QColor backColour_{Qt::black};
+    PicturePtr picture_;
+
+    // The maker's name: fixed size in twips, placed in the bottom-right corner by the run path.
+    QString authorCaption_{QStringLiteral("Vantorrel")};
+    QColor authorColour_{0, 64, 0};
+    double authorLeftTwips_ = 360;
+    double authorTopTwips_ = 1320;
+    bool authorLabelVisible_ = false;
+};

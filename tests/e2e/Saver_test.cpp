@@ -1,0 +1,128 @@
+// The real program under its own X server: preview, the saver window, the pointer, real input.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <thread>
+
+#include "XHarness.h"
+
+using namespace std::chrono_literals;
+using e2e::Rgb;
+
+namespace {
+
+class SaverE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
+
+    // Starts "/s" and waits until a window covering the whole screen is mapped and painted.
+    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
+                                             Rgb expectCorner) {
+        config.Write(values);
+        auto program = std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
+        const bool up = e2e::WaitUntil(
+            [&] {
+                for (Window w : server.MappedTopLevels()) {
+                    const auto g = server.GeometryOf(w);
+                    if (g.x == 0 && g.y == 0 && g.width == server.Width() &&
+                        g.height == server.Height()) {
+                        return e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
+                    }
+                }
+                return false;
+            },
+            5s);
+        EXPECT_TRUE(up) << program->Stderr();
+        return program;
+    }
+
+    e2e::Xvfb server{1024, 768};
+    e2e::ConfigHome config;
+};
+
+}  // namespace
+
+TEST_F(SaverE2E, PreviewEndsAtOnceWithNoWindow) {
+    const size_t before = server.MappedTopLevels().size();
+    const auto start = std::chrono::steady_clock::now();
+    e2e::Program program(server, config, {"/p"});
+    const auto status = program.WaitExit(1s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(server.MappedTopLevels().size(), before);
+    EXPECT_FALSE(server.CursorHidden());
+}
+
+TEST_F(SaverE2E, CoversTheScreenInTheBackColourWithTheMakersNameAndNoPointer) {
+    auto saver = StartSaver({{"RGBColorR", "300"}, {"RGBColorG", "0"}, {"RGBColorB", "0"},
+                             {"NumberOfObjects", "0"}},
+                            Rgb{255, 0, 0});
+    const e2e::Image screen = server.GrabScreen();
+    screen.SavePpm(e2e::ArtifactDir() / "saver-back-colour.ppm");
+    for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {512, 384}, {1023, 700}}) {
+        EXPECT_EQ(screen.At(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+    }
+    // Dark-green text in the bottom-right corner, and nowhere else.
+    int green = 0, greenElsewhere = 0;
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const Rgb p = screen.At(x, y);
+            const bool darkGreen = p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
+            if (!darkGreen) continue;
+            if (x >= screen.width - 113 && y >= screen.height - 17) {
+                ++green;
+            } else {
+                ++greenElsewhere;
+            }
+        }
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(greenElsewhere, 0);
+
+    server.MovePointer(500, 400);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return server.CursorHidden(); }, 2s));
+    saver->Signal(SIGKILL);
+}
+
+TEST_F(SaverE2E, SixRealMotionsEndItFiveDoNot) {
+    server.MovePointer(10, 10);
+    auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
+    for (int i = 1; i <= 5; ++i) {
+        server.MovePointer(100 + 20 * i, 100 + 10 * i);
+        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
+    server.MovePointer(300, 300);
+    const auto status = saver->WaitExit(2s);
+    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(server.CursorHidden());
+}
+
+TEST_F(SaverE2E, ALetterEndsItShiftDoesNot) {
+    auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
+    server.TapKey(XK_Shift_L);
+    server.TapKey(XK_Left);
+    server.TapKey(XK_F5);
+    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(saver->Running()) << "a key without a character ended the saver";
+    server.TapKey(XK_a);
+    const auto status = saver->WaitExit(2s);
+    ASSERT_TRUE(status.has_value()) << "a letter did not end the saver";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(SaverE2E, AButtonReleaseEndsItThePressDoesNot) {
+    auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
+    server.PressButton(3);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver->Running()) << "a button press ended the saver";
+    server.ReleaseButton(3);
+    const auto status = saver->WaitExit(2s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+}
