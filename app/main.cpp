@@ -1,6 +1,7 @@
 // Start-up: load the settings, read the switch, and run the saver, the dialog or nothing.
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "platform/PointerCounter.h"
+#include "resources/ApplicationIcon.h"
 #include "saver/frmMain.h"
+#include "settings/frmSettings.h"
 
 int main(int argc, char* argv[]) {
     // The argument text as the host gave it, taken before Qt removes its own options.
@@ -30,17 +33,19 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
+    // The saver window and the dialog carry the one application icon.
+    QApplication::setWindowIcon(ApplicationIcon());
 
     PointerCounter pointer;
     frmMain saverWindow(variables, pointer, [] { EndProgram(0); });
 
+    std::unique_ptr<frmSettings> settingsDialog;
     if (mode == Mode::Run) {
         saverWindow.RunPath();
     } else {
-        saverWindow.ConfigurePath([] {
-            // The settings dialog is not part of this build yet.
-            std::fprintf(stderr, "glimtuck: the settings dialog is not available in this build\n");
-            EndProgram(0);
+        saverWindow.ConfigurePath([&] {
+            settingsDialog = std::make_unique<frmSettings>(variables, store, [] { EndProgram(0); });
+            settingsDialog->show();
         });
     }
     return application.exec();
