@@ -15,15 +15,28 @@ QString GroupKey(std::string_view key) {
     return kGroup + QLatin1Char('/') + QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+std::unique_ptr<QSettings> OpenSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation,
+                                       kApplication);
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : settings_(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication) {}
+SettingsStore::SettingsStore() : settings_(OpenSettings()) {}
+
+QSettings& SettingsStore::Settings() {
+    if (reopen_) {
+        settings_.reset();
+        settings_ = OpenSettings();
+        reopen_ = false;
+    }
+    return *settings_;
+}
 
 std::optional<std::string> SettingsStore::Read(std::string_view key) {
     const QString groupKey = GroupKey(key);
-    if (!settings_.contains(groupKey)) return std::nullopt;
-    const QVariant value = settings_.value(groupKey);
+    if (!Settings().contains(groupKey)) return std::nullopt;
+    const QVariant value = Settings().value(groupKey);
     // An INI value with commas reads back as a list; keep it as the text the file holds.
     if (value.userType() == QMetaType::QStringList) {
         return value.toStringList().join(QLatin1Char(',')).toStdString();
@@ -32,12 +45,15 @@ std::optional<std::string> SettingsStore::Read(std::string_view key) {
 }
 
 void SettingsStore::Write(std::string_view key, std::string_view text) {
-    settings_.setValue(GroupKey(key), QString::fromUtf8(text.data(), qsizetype(text.size())));
+    Settings().setValue(GroupKey(key), QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 bool SettingsStore::Commit() {
-    settings_.sync();
-    return settings_.status() == QSettings::NoError;
+    QSettings& settings = Settings();
+    settings.sync();
+    if (settings.status() == QSettings::NoError) return true;
+    reopen_ = true;
+    return false;
 }
 
-std::string SettingsStore::Location() const { return settings_.fileName().toStdString(); }
+std::string SettingsStore::Location() const { return settings_->fileName().toStdString(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSettings>
+#include <memory>
 
 #include "app/SaverSettings.h"
 
@@ -17,5 +18,9 @@ public:
     std::string Location() const override;
 
 private:
-    QSettings settings_;
+    // QSettings keeps its first error for good: after a failed commit the next access opens
+    // the file afresh, so a retry (once the folder is writable again) reports its own outcome.
+    QSettings& Settings();
+    std::unique_ptr<QSettings> settings_;
+    bool reopen_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,9 +55,10 @@ const QString kNotice = QStringLiteral(
 
 QFont Face(const QString& family, double points, bool bold = false) {
     QFont font(family);
-    // Where a face is missing, the metric-compatible stand-in for Arial is the nearest match.
-    font.setFamilies({family, kArial});
     font.setStyleHint(QFont::SansSerif);
+    // A face that is not installed takes Arial's place-holder (fontconfig's metric-compatible
+    // Liberation Sans) rather than whatever default sans fontconfig would substitute.
+    if (family != kArial && !QFontInfo(font).exactMatch()) font.setFamily(kArial);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
