@@ -1,0 +1,129 @@
+// The real program with no switch: the settings dialog under its own X server, real clicks on
+// the gradient and on OK, the file they write, and the saver that then shows the picked colour.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "XHarness.h"
+
+using namespace std::chrono_literals;
+using e2e::Rgb;
+
+namespace {
+
+// The dialog's client area and controls in pixels at the 96 DPI Qt assumes under Xvfb.
+constexpr int kDialogWidth = 525;
+constexpr int kDialogHeight = 262;
+constexpr int kGradientImageLeft = 16 + 2;  // GradientPicture plus its sunken border
+constexpr int kGradientImageTop = 128 + 2;
+constexpr int kCurrentSwatchX = 16 + 59;  // middle of CurrentColorPicture
+constexpr int kCurrentSwatchY = 80 + 8;
+constexpr int kOkX = 376 + 32;  // middle of cmdOK
+constexpr int kOkY = 224 + 12;
+
+class SettingsDialogE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
+
+    std::optional<e2e::Xvfb::Geometry> FindDialog() const {
+        for (Window w : server.MappedTopLevels()) {
+            const auto g = server.GeometryOf(w);
+            if (g.width == kDialogWidth && g.height == kDialogHeight) return g;
+        }
+        return std::nullopt;
+    }
+
+    Rgb ScreenAt(int x, int y) const { return server.Grab(x, y, 1, 1).At(0, 0); }
+
+    void ClickAt(int x, int y, unsigned button = 1) const {
+        server.MovePointer(x, y);
+        server.PressButton(button);
+        server.ReleaseButton(button);
+    }
+
+    e2e::Xvfb server{1024, 768};
+    e2e::ConfigHome config;
+};
+
+}  // namespace
+
+TEST_F(SettingsDialogE2E, APickOnTheGradientAndOkStoreTheColourTheSaverThenShows) {
+    config.Write({{"NumberOfObjects", "42"}});
+    std::optional<e2e::Xvfb::Geometry> dialog;
+    {
+        e2e::Program program(server, config, {});
+        // Shown and painted: the gradient's reference pixel is on the screen, exact.
+        const bool shown = e2e::WaitUntil(
+            [&] {
+                dialog = FindDialog();
+                return dialog && ScreenAt(dialog->x + kGradientImageLeft,
+                                          dialog->y + kGradientImageTop + 31) == Rgb{254, 0, 102};
+            },
+            10s);
+        ASSERT_TRUE(shown) << program.Stderr();
+        EXPECT_EQ(ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY),
+                  (Rgb{128, 0, 0}));
+        const e2e::Image shot = server.Grab(dialog->x, dialog->y, dialog->width, dialog->height);
+        EXPECT_TRUE(shot.SavePpm(e2e::ArtifactDir() / "settings-dialog.ppm"));
+
+        // A real press on row 31, column 0 picks the colour; the swatch shows it.
+        ClickAt(dialog->x + kGradientImageLeft, dialog->y + kGradientImageTop + 31);
+        EXPECT_TRUE(e2e::WaitUntil(
+            [&] {
+                return ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY) ==
+                       Rgb{254, 0, 102};
+            },
+            5s));
+        EXPECT_TRUE(program.Running());
+        EXPECT_TRUE(config.Read().count("RGBColorR") == 0) << "nothing is stored before OK";
+
+        ClickAt(dialog->x + kOkX, dialog->y + kOkY);
+        const auto status = program.WaitExit(5s);
+        ASSERT_TRUE(status.has_value()) << program.Stderr();
+        EXPECT_EQ(*status, 0);
+    }
+    const auto stored = config.Read();
+    EXPECT_EQ(stored.size(), 9u);
+    EXPECT_EQ(stored.at("RGBColorR"), "254");
+    EXPECT_EQ(stored.at("RGBColorG"), "0");
+    EXPECT_EQ(stored.at("RGBColorB"), "102");
+    EXPECT_EQ(stored.at("NumberOfObjects"), "42");
+    EXPECT_EQ(stored.at("OverallSpeed"), "950");
+
+    e2e::Program saver(server, config, {"/s"});
+    const bool covered = e2e::WaitUntil(
+        [&] {
+            for (Window w : server.MappedTopLevels()) {
+                const auto g = server.GeometryOf(w);
+                if (g.x == 0 && g.y == 0 && g.width == server.Width() &&
+                    g.height == server.Height()) {
+                    return ScreenAt(0, 0) == Rgb{254, 0, 102};
+                }
+            }
+            return false;
+        },
+        5s);
+    EXPECT_TRUE(covered) << saver.Stderr();
+    server.TapKey(XK_a);
+    EXPECT_TRUE(saver.WaitExit(5s).has_value());
+}
+
+TEST_F(SettingsDialogE2E, CancelAfterAPickLeavesTheStoreUntouched) {
+    e2e::Program program(server, config, {"/c"});
+    std::optional<e2e::Xvfb::Geometry> dialog;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            dialog = FindDialog();
+            return dialog && ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY) ==
+                                 Rgb{128, 0, 0};
+        },
+        10s))
+        << program.Stderr();
+    ClickAt(dialog->x + kGradientImageLeft + 50, dialog->y + kGradientImageTop + 61);
+    ClickAt(dialog->x + 448 + 32, dialog->y + kOkY);  // Cancel
+    const auto status = program.WaitExit(5s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(config.Read().empty());
+}
