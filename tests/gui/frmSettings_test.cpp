@@ -2,6 +2,7 @@
 // Esc, Enter and the close box leave in a real settings file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <functional>
@@ -35,17 +35,20 @@ namespace {
 using Values = std::map<std::string, std::string>;
 
 const Values kDefaults{
-    {"DesktopBackground", "0"}, {"ObjectTint", "0"},    {"JumpSpeed", "20"},
-    {"OverallSpeed", "950"},    {"ObjectSize", "30"},   {"NumberOfObjects", "100"},
-    {"RGBColorR", "128"},       {"RGBColorG", "0"},     {"RGBColorB", "0"},
+    {"DesktopBackground", "0"}, {"ObjectTint", "0"},  {"JumpSpeed", "20"},
+    {"OverallSpeed", "950"},    {"ObjectSize", "30"}, {"NumberOfObjects", "100"},
+    {"RGBColorR", "128"},       {"RGBColorG", "0"},   {"RGBColorB", "0"},
 };
 
 // Gradient pixels as the mouse reaches them: the box's sunken border comes first.
 constexpr int kBorder = 2;
-QPoint GradientPixel(int column, int row) { return {column + kBorder, row + kBorder}; }
+QPoint GradientPixel(int column, int row) {
+    return {column + kBorder, row + kBorder};
+}
 
 Values With(Values values, const Values& changes) {
-    for (const auto& [key, value] : changes) values[key] = value;
+    for (const auto& [key, value] : changes)
+        values[key] = value;
     return values;
 }
 
@@ -76,7 +79,8 @@ public:
         QFile file(IniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Settings]\n");
-        for (const auto& [key, value] : values) file.write((key + "=" + value + "\n").c_str());
+        for (const auto& [key, value] : values)
+            file.write((key + "=" + value + "\n").c_str());
     }
 
     QByteArray IniBytes() const {
@@ -87,7 +91,8 @@ public:
     // The file read back as a fresh reader sees it.
     Values ReadStore() const {
         Values values;
-        if (!QFile::exists(IniPath())) return values;
+        if (!QFile::exists(IniPath()))
+            return values;
         QSettings ini(IniPath(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Settings"));
         for (const QString& key : ini.childKeys()) {
@@ -117,9 +122,12 @@ public:
     QString Box(const char* name) const { return Control<QLineEdit>(name)->text(); }
     int Bar(const char* name) const { return Control<QScrollBar>(name)->value(); }
     QColor Swatch(const char* name) const {
-        return Control<QWidget>(name)->grab().toImage().pixelColor(Control<QWidget>(name)->rect().center());
+        return Control<QWidget>(name)->grab().toImage().pixelColor(
+            Control<QWidget>(name)->rect().center());
     }
-    void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+    void Click(const char* button) {
+        QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+    }
     void PressGradient(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(Control<QWidget>("GradientPicture"), button, {},
                           GradientPixel(column, row));
@@ -152,21 +160,31 @@ TEST_F(SettingsDialogTest, LaysOutTheWindowInTwipsWithItsFontsStackingAndTabOrde
     ASSERT_DOUBLE_EQ(metrics.twipsPerPixelX, 15.0) << "the offscreen screen reports 96 DPI";
     EXPECT_EQ(dialog.size(), QSize(525, 262));
     const std::map<const char*, QRect> places{
-        {"Text1", {8, 0, 505, 57}},           {"cmbObjectTint", {16, 224, 118, 21}},
-        {"HScroll1", {160, 128, 49, 17}},     {"txtOverallSpeed", {232, 200, 57, 25}},
-        {"cmdOK", {376, 224, 65, 25}},        {"cmdCancel", {448, 224, 65, 25}},
-        {"DefaultButton", {304, 224, 65, 25}}, {"Picture1", {472, 104, 32, 32}},
-        {"Label4", {304, 96, 169, 41}},       {"NewColorPicture", {16, 120, 119, 13}},
-        {"GradientPicture", {16, 128, 119, 66}}, {"CurrentColorPicture", {16, 80, 119, 17}},
+        {"Text1", {8, 0, 505, 57}},
+        {"cmbObjectTint", {16, 224, 118, 21}},
+        {"HScroll1", {160, 128, 49, 17}},
+        {"txtOverallSpeed", {232, 200, 57, 25}},
+        {"cmdOK", {376, 224, 65, 25}},
+        {"cmdCancel", {448, 224, 65, 25}},
+        {"DefaultButton", {304, 224, 65, 25}},
+        {"Picture1", {472, 104, 32, 32}},
+        {"Label4", {304, 96, 169, 41}},
+        {"NewColorPicture", {16, 120, 119, 13}},
+        {"GradientPicture", {16, 128, 119, 66}},
+        {"CurrentColorPicture", {16, 80, 119, 17}},
         {"DesktopBackgroundCheck", {152, 64, 145, 17}},
     };
-    for (const auto& [name, rect] : places) EXPECT_EQ(Control<QWidget>(name)->geometry(), rect) << name;
+    for (const auto& [name, rect] : places)
+        EXPECT_EQ(Control<QWidget>(name)->geometry(), rect) << name;
 
-    auto family = [&](const char* name) { return QFontInfo(Control<QWidget>(name)->font()).family(); };
+    auto family = [&](const char* name) {
+        return QFontInfo(Control<QWidget>(name)->font()).family();
+    };
     EXPECT_EQ(family("Label13"), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(family("lblObjectTint"), QStringLiteral("Liberation Sans"));  // "MS Sans Serif"
     EXPECT_DOUBLE_EQ(Control<QWidget>("Label13")->font().pointSizeF(), 8.25);
-    for (const char* box : {"txtNumberOfObjects", "txtObjectSize", "txtJumpSpeed", "txtOverallSpeed"}) {
+    for (const char* box :
+         {"txtNumberOfObjects", "txtObjectSize", "txtJumpSpeed", "txtOverallSpeed"}) {
         EXPECT_TRUE(Control<QLineEdit>(box)->font().bold()) << box;
         EXPECT_DOUBLE_EQ(Control<QLineEdit>(box)->font().pointSizeF(), 9.75) << box;
         EXPECT_TRUE(Control<QLineEdit>(box)->isReadOnly()) << box;
@@ -183,7 +201,8 @@ TEST_F(SettingsDialogTest, LaysOutTheWindowInTwipsWithItsFontsStackingAndTabOrde
     QStringList order;
     QWidget* w = Control<QWidget>("cmbObjectTint");
     for (int i = 0; i < 14; ++i, w = w->nextInFocusChain()) {
-        while (w->focusPolicy() == Qt::NoFocus || w->parentWidget() != &dialog) w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || w->parentWidget() != &dialog)
+            w = w->nextInFocusChain();
         order << w->objectName();
     }
     EXPECT_EQ(order.join(' '),
@@ -233,14 +252,37 @@ TEST_F(SettingsDialogTest, ShowsStoredValuesAndKeepsHandEditedOnesInsideTheContr
     const Case cases[] = {
         {{}, false, 0, "100", "30", "20", "950"},
         {{{"NumberOfObjects", "1"}, {"ObjectSize", "1"}, {"JumpSpeed", "1"}, {"OverallSpeed", "1"}},
-         false, 0, "1", "1", "1", "1"},
-        {{{"NumberOfObjects", "200"}, {"ObjectSize", "40"}, {"JumpSpeed", "40"},
-          {"OverallSpeed", "1000"}, {"DesktopBackground", "1"}, {"ObjectTint", "16"}},
-         true, 16, "200", "40", "40", "1000"},
+         false,
+         0,
+         "1",
+         "1",
+         "1",
+         "1"},
+        {{{"NumberOfObjects", "200"},
+          {"ObjectSize", "40"},
+          {"JumpSpeed", "40"},
+          {"OverallSpeed", "1000"},
+          {"DesktopBackground", "1"},
+          {"ObjectTint", "16"}},
+         true,
+         16,
+         "200",
+         "40",
+         "40",
+         "1000"},
         // Hand-edited values outside the ranges show at the nearer end of the control.
-        {{{"NumberOfObjects", "500"}, {"ObjectSize", "0"}, {"JumpSpeed", "-5"},
-          {"OverallSpeed", "32767"}, {"DesktopBackground", "7"}, {"ObjectTint", "99"}},
-         false, 16, "200", "1", "1", "1000"},
+        {{{"NumberOfObjects", "500"},
+          {"ObjectSize", "0"},
+          {"JumpSpeed", "-5"},
+          {"OverallSpeed", "32767"},
+          {"DesktopBackground", "7"},
+          {"ObjectTint", "99"}},
+         false,
+         16,
+         "200",
+         "1",
+         "1",
+         "1000"},
     };
     for (const Case& c : cases) {
         NewHome();
@@ -267,54 +309,124 @@ TEST_F(SettingsDialogTest, EachWayOfLeavingStoresWhatItShould) {
         std::function<void(SettingsDialogTest&)> act;
         Values after;
     };
-    const Values edited = With(kDefaults, {{"NumberOfObjects", "42"}, {"RGBColorG", "7"},
-                                           {"ObjectTint", "3"}, {"DesktopBackground", "1"}});
+    const Values edited = With(kDefaults, {{"NumberOfObjects", "42"},
+                                           {"RGBColorG", "7"},
+                                           {"ObjectTint", "3"},
+                                           {"DesktopBackground", "1"}});
     const Case cases[] = {
         {"OK at once", {}, [](auto& t) { t.Click("cmdOK"); }, kDefaults},
         {"Cancel", {}, [](auto& t) { t.Click("cmdCancel"); }, {}},
-        {"Esc", {}, [](auto& t) { QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_Escape); }, {}},
+        {"Esc",
+         {},
+         [](auto& t) {
+             QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_Escape);
+         },
+         {}},
         {"close box", {}, [](auto& t) { t.dialog_->close(); }, {}},
-        {"Enter", {}, [](auto& t) { QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_Return); }, kDefaults},
-        {"Enter on Cancel", {},
+        {"Enter",
+         {},
+         [](auto& t) {
+             QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_Return);
+         },
+         kDefaults},
+        {"Enter on Cancel",
+         {},
          [](auto& t) {
              t.template Control<QWidget>("cmdCancel")->setFocus();
              QTest::keyClick(t.template Control<QWidget>("cmdCancel"), Qt::Key_Return);
          },
          {}},
-        {"Default then OK", edited, [](auto& t) { t.Click("DefaultButton"); t.Click("cmdOK"); }, kDefaults},
-        {"Default then Cancel", edited, [](auto& t) { t.Click("DefaultButton"); t.Click("cmdCancel"); }, edited},
-        {"HScroll1 to 150", {}, [](auto& t) { t.PageUp("HScroll1", 5); t.Click("cmdOK"); },
+        {"Default then OK", edited,
+         [](auto& t) {
+             t.Click("DefaultButton");
+             t.Click("cmdOK");
+         },
+         kDefaults},
+        {"Default then Cancel", edited,
+         [](auto& t) {
+             t.Click("DefaultButton");
+             t.Click("cmdCancel");
+         },
+         edited},
+        {"HScroll1 to 150",
+         {},
+         [](auto& t) {
+             t.PageUp("HScroll1", 5);
+             t.Click("cmdOK");
+         },
          With(kDefaults, {{"NumberOfObjects", "150"}})},
-        {"bars stop at their ends", {},
-         [](auto& t) { t.PageUp("HScroll1", 30); t.PageUp("HScroll4", 30); t.Click("cmdOK"); },
+        {"bars stop at their ends",
+         {},
+         [](auto& t) {
+             t.PageUp("HScroll1", 30);
+             t.PageUp("HScroll4", 30);
+             t.Click("cmdOK");
+         },
          With(kDefaults, {{"NumberOfObjects", "200"}, {"OverallSpeed", "1000"}})},
-        {"HScroll1 to 150, then the gradient", {},
-         [](auto& t) { t.PageUp("HScroll1", 5); t.PressGradient(114, 31); t.Click("cmdOK"); },
+        {"HScroll1 to 150, then the gradient",
+         {},
+         [](auto& t) {
+             t.PageUp("HScroll1", 5);
+             t.PressGradient(114, 31);
+             t.Click("cmdOK");
+         },
          With(kDefaults, {{"RGBColorR", "254"}})},
-        {"White", {},
-         [](auto& t) { QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_End); t.Click("cmdOK"); },
+        {"White",
+         {},
+         [](auto& t) {
+             QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_End);
+             t.Click("cmdOK");
+         },
          With(kDefaults, {{"ObjectTint", "16"}})},
-        {"White then Default", {},
+        {"White then Default",
+         {},
          [](auto& t) {
              QTest::keyClick(t.template Control<QWidget>("cmbObjectTint"), Qt::Key_End);
              t.Click("DefaultButton");
              t.Click("cmdOK");
          },
          kDefaults},
-        {"row 31, column 0 with the right button", {},
-         [](auto& t) { t.PressGradient(0, 31, Qt::RightButton); t.Click("cmdOK"); },
-         With(kDefaults, {{"RGBColorR", "254"}, {"RGBColorG", "0"}, {"RGBColorB", "102"}})},
-        {"top row, middle button", {}, [](auto& t) { t.PressGradient(60, 0, Qt::MiddleButton); t.Click("cmdOK"); },
-         With(kDefaults, {{"RGBColorR", "0"}})},
-        {"bottom row", {}, [](auto& t) { t.PressGradient(20, 61); t.Click("cmdOK"); },
-         With(kDefaults, {{"RGBColorR", "255"}, {"RGBColorG", "255"}, {"RGBColorB", "255"}})},
-        {"gradient then Cancel", {}, [](auto& t) { t.PressGradient(0, 31); t.Click("cmdCancel"); }, {}},
-        {"Transparent Background", {},
-         [](auto& t) { QTest::mouseClick(t.template Control<QWidget>("DesktopBackgroundCheck"), Qt::LeftButton); t.Click("cmdOK"); },
-         With(kDefaults, {{"DesktopBackground", "1"}})},
-        {"Transparent Background, gradient, then Default", {},
+        {"row 31, column 0 with the right button",
+         {},
          [](auto& t) {
-             QTest::mouseClick(t.template Control<QWidget>("DesktopBackgroundCheck"), Qt::LeftButton);
+             t.PressGradient(0, 31, Qt::RightButton);
+             t.Click("cmdOK");
+         },
+         With(kDefaults, {{"RGBColorR", "254"}, {"RGBColorG", "0"}, {"RGBColorB", "102"}})},
+        {"top row, middle button",
+         {},
+         [](auto& t) {
+             t.PressGradient(60, 0, Qt::MiddleButton);
+             t.Click("cmdOK");
+         },
+         With(kDefaults, {{"RGBColorR", "0"}})},
+        {"bottom row",
+         {},
+         [](auto& t) {
+             t.PressGradient(20, 61);
+             t.Click("cmdOK");
+         },
+         With(kDefaults, {{"RGBColorR", "255"}, {"RGBColorG", "255"}, {"RGBColorB", "255"}})},
+        {"gradient then Cancel",
+         {},
+         [](auto& t) {
+             t.PressGradient(0, 31);
+             t.Click("cmdCancel");
+         },
+         {}},
+        {"Transparent Background",
+         {},
+         [](auto& t) {
+             QTest::mouseClick(t.template Control<QWidget>("DesktopBackgroundCheck"),
+                               Qt::LeftButton);
+             t.Click("cmdOK");
+         },
+         With(kDefaults, {{"DesktopBackground", "1"}})},
+        {"Transparent Background, gradient, then Default",
+         {},
+         [](auto& t) {
+             QTest::mouseClick(t.template Control<QWidget>("DesktopBackgroundCheck"),
+                               Qt::LeftButton);
              t.PressGradient(0, 31);
              EXPECT_TRUE(t.template Control<QCheckBox>("DesktopBackgroundCheck")->isChecked());
              t.Click("DefaultButton");
@@ -325,7 +437,8 @@ TEST_F(SettingsDialogTest, EachWayOfLeavingStoresWhatItShould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewHome();
-        if (!c.before.empty()) WriteStore(c.before);
+        if (!c.before.empty())
+            WriteStore(c.before);
         ends_ = 0;
         Open();
         c.act(*this);
@@ -354,8 +467,9 @@ TEST_F(SettingsDialogTest, ThumbDraggingAndTheColourPreviewChangeOnlyTheirOwnCon
     QTest::mouseMove(gradient, GradientPixel(0, 31));
     EXPECT_EQ(Swatch("NewColorPicture"), QColor(254, 0, 102));
     // Held outside the image (a drag that left the box): the preview keeps its colour.
-    QMouseEvent outside(QEvent::MouseMove, QPointF(-40, 300), gradient->mapToGlobal(QPointF(-40, 300)),
-                        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent outside(QEvent::MouseMove, QPointF(-40, 300),
+                        gradient->mapToGlobal(QPointF(-40, 300)), Qt::NoButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(gradient, &outside);
     EXPECT_EQ(Swatch("NewColorPicture"), QColor(254, 0, 102));
     EXPECT_EQ(Swatch("CurrentColorPicture"), QColor(128, 0, 0));
