@@ -1,9 +1,12 @@
 // The real program with no switch: the settings dialog under its own X server, real clicks on
 // the gradient and on OK, the file they write, and the saver that then shows the picked colour.
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "XHarness.h"
 
@@ -26,12 +29,33 @@ class SettingsDialogE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
 
-    std::optional<e2e::Xvfb::Geometry> FindDialog() const {
+    std::optional<e2e::Xvfb::Geometry> FindDialog() {
         for (Window w : server.MappedTopLevels()) {
             const auto g = server.GeometryOf(w);
-            if (g.width == kDialogWidth && g.height == kDialogHeight) return g;
+            if (g.width == kDialogWidth && g.height == kDialogHeight) {
+                dialogWindow = w;
+                return g;
+            }
         }
         return std::nullopt;
+    }
+
+    // The atoms of a window's _NET_WM_STATE.
+    std::vector<Atom> NetWmState(Window w) const {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<Atom> atoms;
+        if (XGetWindowProperty(server.Dpy(), w, XInternAtom(server.Dpy(), "_NET_WM_STATE", False),
+                               0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                               &data) == Success &&
+            data != nullptr) {
+            const auto* values = reinterpret_cast<const Atom*>(data);
+            atoms.assign(values, values + count);
+        }
+        if (data != nullptr) XFree(data);
+        return atoms;
     }
 
     Rgb ScreenAt(int x, int y) const { return server.Grab(x, y, 1, 1).At(0, 0); }
@@ -44,6 +68,7 @@ protected:
 
     e2e::Xvfb server{1024, 768};
     e2e::ConfigHome config;
+    Window dialogWindow = None;
 };
 
 }  // namespace
@@ -64,6 +89,20 @@ TEST_F(SettingsDialogE2E, APickOnTheGradientAndOkStoreTheColourTheSaverThenShows
         ASSERT_TRUE(shown) << program.Stderr();
         EXPECT_EQ(ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY),
                   (Rgb{128, 0, 0}));
+        // The gradient is shown unscaled: its corners and the saturated row's ends, exact.
+        const e2e::Image gradient = server.Grab(dialog->x + kGradientImageLeft,
+                                                dialog->y + kGradientImageTop, 115, 62);
+        EXPECT_EQ(gradient.At(0, 0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(gradient.At(114, 0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(gradient.At(114, 31), (Rgb{254, 0, 0}));
+        EXPECT_EQ(gradient.At(73, 31), (Rgb{0, 254, 6}));
+        EXPECT_EQ(gradient.At(0, 61), (Rgb{255, 255, 255}));
+        EXPECT_EQ(gradient.At(114, 61), (Rgb{255, 255, 255}));
+        // No task-bar entry.
+        const std::vector<Atom> state = NetWmState(dialogWindow);
+        EXPECT_NE(std::find(state.begin(), state.end(),
+                            XInternAtom(server.Dpy(), "_NET_WM_STATE_SKIP_TASKBAR", False)),
+                  state.end());
         const e2e::Image shot = server.Grab(dialog->x, dialog->y, dialog->width, dialog->height);
         EXPECT_TRUE(shot.SavePpm(e2e::ArtifactDir() / "settings-dialog.ppm"));
 

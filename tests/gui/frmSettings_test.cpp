@@ -459,6 +459,10 @@ TEST_F(SettingsDialogTest, ThumbDraggingAndTheColourPreviewChangeOnlyTheirOwnCon
     EXPECT_EQ(Box("txtObjectSize"), "30");  // no update while the thumb is held
     bar->setSliderDown(false);
     EXPECT_EQ(Box("txtObjectSize"), "35");
+    // Typing into a number box changes nothing.
+    QTest::keyClicks(Control<QLineEdit>("txtObjectSize"), "7");
+    QTest::keyClick(Control<QLineEdit>("txtObjectSize"), Qt::Key_Backspace);
+    EXPECT_EQ(Box("txtObjectSize"), "35");
     EXPECT_EQ(variables_.SaverSettings.ObjectSize, 30);
 
     auto* gradient = Control<QWidget>("GradientPicture");
