@@ -9,11 +9,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <cstdio>
+#include <string>
 
 #include "app/PackedColour.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "snapshot/DesktopModule.h"
+#include "platform/PaintSync.h"
+#include "snapshot/DesktopSnapshot.h"
 
 namespace {
 
@@ -23,6 +26,8 @@ constexpr int16_t kMovesTolerated = 5;
 // Another client may hold a grab for a moment (a menu, a key still down): keep trying.
 constexpr int kGrabRetryMs = 50;
 constexpr int kGrabAttempts = 40;
+// How long the second snapshot waits for the window to be on the screen with the first.
+constexpr std::chrono::milliseconds kPaintLimit{1000};
 
 QColor FromPacked(int32_t packed) {
     return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
@@ -79,18 +84,19 @@ void frmMain::RunPath() {
         Timer1_.start();
     }
 
-    // R4
+    // R4: the first copy while the window is still hidden.
     if (s.DesktopBackground == 1) {
-        picture_ = SnapDesktop();
+        TakeSnapshot();
         ShowCovering();
     }
 
     // R5
     backColour_ = FromPacked(PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
 
-    // R6: the second snapshot replaces (and releases) the first.
+    // R6: the second copy shows this window, so it must be on the screen with the first
+    // picture; a copy of it unpainted would be black. Without that, the first one stays.
     if (s.DesktopBackground == 1) {
-        picture_ = SnapDesktop();
+        if (PaintAndSync(*this, kPaintLimit)) TakeSnapshot();
         ShowCovering();
     }
 
@@ -110,6 +116,19 @@ void frmMain::RunPath() {
 void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
     hide();  // C1
     if (showSettings) showSettings();  // C2
+}
+
+void frmMain::TakeSnapshot() {
+    std::string failure;
+    PicturePtr picture = SnapDesktop(&failure);
+    if (picture) {
+        picture_ = std::move(picture);  // releases the earlier one
+        return;
+    }
+    if (snapshotFailureReported_) return;
+    snapshotFailureReported_ = true;
+    std::fprintf(stderr, "glimtuck: cannot copy the screen: %s; %s\n", failure.c_str(),
+                 picture_ ? "keeping the earlier copy" : "the back colour shows instead");
 }
 
 void frmMain::ShowCovering() {
@@ -155,10 +174,15 @@ QRect frmMain::AuthorLabelRect() const {
 
 void frmMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), backColour_);
-    if (picture_ && !picture_->image.isNull()) {
-        painter.drawImage(QPoint(0, 0), picture_->image);
+    // The picture unscaled from the top-left corner (at the screen's pixel ratio, so one
+    // picture pixel per device pixel), the back colour wherever it does not reach.
+    const QRect dirty = event->rect();
+    const bool hasPicture = picture_ && !picture_->image.isNull();
+    if (!hasPicture ||
+        !QRectF(QPointF(0, 0), picture_->image.deviceIndependentSize()).contains(QRectF(dirty))) {
+        painter.fillRect(dirty, backColour_);
     }
+    if (hasPicture) painter.drawImage(QPoint(0, 0), picture_->image);
     // Glyphs are drawn here, above the backdrop and below the maker's name.
     if (authorLabelVisible_) {
         painter.setPen(authorColour_);

@@ -42,6 +42,8 @@ public:
     QRect AuthorLabelRect() const;  // in pixels
     bool AuthorLabelVisible() const { return authorLabelVisible_; }
     QColor BackColour() const { return backColour_; }
+    // The desktop snapshot the window shows, or none.
+    const PicturePtr& Backdrop() const { return picture_; }
 
     static constexpr int kAuthorLabelWidthTwips = 1695;
     static constexpr int kAuthorLabelHeightTwips = 255;
@@ -62,6 +64,8 @@ private:
 
     void ApplyPointerState();
     void ShowCovering();
+    // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
+    void TakeSnapshot();
     void GrabInput();
 
     Variables& variables_;
@@ -77,6 +81,7 @@ private:
 
     QColor backColour_{Qt::black};
     PicturePtr picture_;
+    bool snapshotFailureReported_ = false;
 
     // The maker's name: fixed size in twips, placed in the bottom-right corner by the run path.
     QString authorCaption_{QStringLiteral("Vantorrel")};
