@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kColourShift = 8;  // X colours are 16 bits a channel
+constexpr int kPaletteDepth = 8;
 
 QImage::Format DisplayFormat(const QScreen* screen) {
     switch (screen != nullptr ? screen->depth() : 24) {
@@ -59,7 +61,8 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
             if (visual->visual_id != root->root_visual) continue;
             if (visual->_class == XCB_VISUAL_CLASS_PSEUDO_COLOR ||
                 visual->_class == XCB_VISUAL_CLASS_GRAY_SCALE) {
-                paletteDisplay_ = true;
+                paletteDisplay_ = root->root_depth == kPaletteDepth;
+                rootWindow_ = root->root;
                 paletteSize_ = visual->colormap_entries;
                 colormap_ = root->default_colormap;
             }
@@ -214,8 +217,16 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
         return false;
     }
 
-    QImage copy;
-    {
+    QImage copy = paletteDisplay_ ? CopyPaletteScreen(sourceX, sourceY, width, height) : QImage();
+    if (paletteDisplay_) {
+        if (copy.isNull()) {
+            Fail("the X server gave no copy of the screen");
+            return false;
+        }
+        // The pixels stay the server's palette indexes; the copied palette says what they show.
+        const Palette* palette = Find<Palette>(memory->palette);
+        if (palette != nullptr && !palette->colours.isEmpty()) copy.setColorTable(palette->colours);
+    } else {
         const QPixmap grab = screen_->grabWindow(0, sourceX, sourceY, width, height);
         if (grab.isNull()) {
             Fail("the platform \"" + QGuiApplication::platformName().toStdString() +
@@ -239,12 +250,41 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
             return false;
         }
         bitmap->pixels.setDevicePixelRatio(bitmap->ratio);
-        bitmap->pixels.fill(Qt::black);
+        bitmap->pixels.fill(0);
+    }
+    if (bitmap->pixels.format() == QImage::Format_Indexed8) {
+        // No painter works on palette indexes: copy the rows that fit.
+        if (copy.format() != QImage::Format_Indexed8) return false;
+        const QRect target = QRect(QPoint(x, y), copy.size()) & bitmap->pixels.rect();
+        for (int row = target.top(); row <= target.bottom(); ++row) {
+            std::memcpy(bitmap->pixels.scanLine(row) + target.left(),
+                        copy.constScanLine(row - y) + (target.left() - x), size_t(target.width()));
+        }
+        bitmap->pixels.setColorTable(copy.colorTable());
+        return true;
     }
     QPainter painter(&bitmap->pixels);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(x, y), copy);
     return true;
+}
+
+QImage ScreenGraphics::CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                                         std::int32_t height) const {
+    // Qt has no copy of an 8-bit screen: ask the server for its pixels as they are.
+    if (connection_ == nullptr || rootWindow_ == 0) return {};
+    const auto cookie = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow_,
+                                      std::int16_t(x), std::int16_t(y), std::uint16_t(width),
+                                      std::uint16_t(height), ~0u);
+    const std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(
+        xcb_get_image_reply(connection_, cookie, nullptr));
+    if (!reply || reply->depth != kPaletteDepth) return {};
+    const int length = xcb_get_image_data_length(reply.get());
+    const int bytesPerLine = height > 0 ? length / height : 0;
+    if (bytesPerLine < width) return {};
+    QImage image(xcb_get_image_data(reply.get()), width, height, bytesPerLine,
+                 QImage::Format_Indexed8);
+    return image.copy();  // the reply's buffer goes with it
 }
 
 bool ScreenGraphics::DeleteDC(GraphicsHandle dc) {

@@ -76,12 +76,15 @@ private:
     GraphicsHandle Add(Object object);
     bool IsStock(GraphicsHandle handle) const;
     void Fail(std::string why);
+    QImage CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                             std::int32_t height) const;
 
     QScreen* screen_;
     xcb_connection_t* connection_ = nullptr;
     bool paletteDisplay_ = false;
     std::int32_t paletteSize_ = 0;
     std::uint32_t colormap_ = 0;
+    std::uint32_t rootWindow_ = 0;
 
     std::unordered_map<GraphicsHandle, Object> objects_;
     GraphicsHandle next_ = 1;

@@ -94,9 +94,10 @@ void frmMain::RunPath() {
     backColour_ = FromPacked(PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
 
     // R6: the second copy shows this window, so it must be on the screen with the first
-    // picture; a copy of it unpainted would be black. Without that, the first one stays.
+    // picture; a copy of it unpainted would be black. Failing that the first one stays; with
+    // no first picture there is nothing a second copy could add to the back colour.
     if (s.DesktopBackground == 1) {
-        if (PaintAndSync(*this, kPaintLimit)) TakeSnapshot();
+        if (picture_ && PaintAndSync(*this, kPaintLimit)) TakeSnapshot();
         ShowCovering();
     }
 
