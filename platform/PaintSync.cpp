@@ -32,12 +32,15 @@ bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
     QWindow* handle = window.windowHandle();
     if (handle == nullptr || !window.isVisible()) return false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool paintedOnExpose = false;
     while (!handle->isExposed()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         RoundTrip();  // the map is done, its Expose on the way
         QCoreApplication::processEvents(kStartupSafe);
+        // Qt paints the whole newly exposed window at once, inside that call.
+        paintedOnExpose = handle->isExposed();
     }
-    window.repaint();
+    if (!paintedOnExpose) window.repaint();
     RoundTrip();
     return true;
 }

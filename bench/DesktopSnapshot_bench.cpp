@@ -1,0 +1,93 @@
+// SnapDesktop beside a bare QScreen::grabWindow(0) of the same screen, at 1920x1080 and
+// 3840x2160, each on its own Xvfb in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cstdio>
+#include <memory>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "BenchXvfb.h"
+#include "snapshot/DesktopSnapshot.h"
+
+namespace {
+
+// One X server and application at a time, replaced when a benchmark asks for another size.
+class Session {
+public:
+    bool Ensure(int width, int height) {
+        if (server_ && width == width_ && height == height_) return true;
+        application_.reset();
+        server_ = std::make_unique<BenchXvfb>(width, height);
+        width_ = width;
+        height_ = height;
+        if (!server_->Ok()) return false;
+        qputenv("DISPLAY", server_->Name().c_str());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        return true;
+    }
+    ~Session() { application_.reset(); }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int argc_ = 1;
+    char name_[32] = "DesktopSnapshot_bench";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<BenchXvfb> server_;
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+void BareGrab(benchmark::State& state, Session& session) {
+    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (auto _ : state) {
+        QPixmap grab = screen->grabWindow(0);
+        benchmark::DoNotOptimize(grab.isNull());
+    }
+}
+
+void SnapDesktopCall(benchmark::State& state, Session& session) {
+    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    for (auto _ : state) {
+        std::string failure;
+        PicturePtr picture = SnapDesktop(&failure);
+        if (!picture) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(picture->image.constBits());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Session session;
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        // Side by side on the same server, repeated so drift on the machine hits both alike.
+        for (const auto& [label, function] :
+             {std::pair{"BareGrab", &BareGrab}, std::pair{"SnapDesktop", &SnapDesktopCall}}) {
+            benchmark::RegisterBenchmark(label, function, std::ref(session))
+                ->Args({width, height})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Repetitions(5);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

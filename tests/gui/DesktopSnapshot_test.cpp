@@ -1,0 +1,39 @@
+// The run path with "Transparent Background" on real widgets: the window ends up holding one
+// screen-sized picture of its own, and pictures made from images own them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+
+#include "app/Variables.h"
+#include "saver/frmMain.h"
+#include "snapshot/Picture.h"
+
+TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBackColour) {
+    Variables variables;
+    variables.SaverSettings = DefaultSettings();
+    variables.SaverSettings.DesktopBackground = 1;
+    variables.SaverSettings.RGBColorR = 10;
+    variables.SaverSettings.RGBColorG = 20;
+    variables.SaverSettings.RGBColorB = 230;
+    PointerCounter pointer;
+    frmMain window(variables, pointer, [] {});
+    window.RunPath();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.BackColour(), QColor(10, 20, 230));
+    ASSERT_TRUE(window.Backdrop());
+    const QScreen* screen = QApplication::primaryScreen();
+    EXPECT_EQ(window.Backdrop()->image.deviceIndependentSize(), QSizeF(screen->geometry().size()));
+    EXPECT_EQ(window.Backdrop().use_count(), 1);  // the first copy is gone, nobody else holds it
+}
+
+TEST(DesktopSnapshot, APictureFromAnImageSharesItAndANullImageGivesNone) {
+    QImage image(32, 16, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    const PicturePtr picture = PictureFromImage(image);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->image.constBits(), image.constBits());
+    EXPECT_TRUE(picture->palette.isEmpty());
+    EXPECT_FALSE(PictureFromImage(QImage()));
+}
