@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -18,14 +18,16 @@ namespace {
 
 // One X server and application at a time, replaced when a benchmark asks for another size.
 class Session {
-public:
+  public:
     bool Ensure(int width, int height) {
-        if (server_ && width == width_ && height == height_) return true;
+        if (server_ && width == width_ && height == height_)
+            return true;
         application_.reset();
         server_ = std::make_unique<BenchXvfb>(width, height);
         width_ = width;
         height_ = height;
-        if (!server_->Ok()) return false;
+        if (!server_->Ok())
+            return false;
         qputenv("DISPLAY", server_->Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -33,7 +35,7 @@ public:
     }
     ~Session() { application_.reset(); }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     int argc_ = 1;

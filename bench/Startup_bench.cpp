@@ -28,10 +28,11 @@ constexpr int kLabelHeight = 17;
 constexpr auto kGiveUp = std::chrono::seconds(10);
 
 bool DarkGreenInCorner(Display* display) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), kWidth - kLabelWidth,
-                              kHeight - kLabelHeight, kLabelWidth, kLabelHeight, AllPlanes,
-                              ZPixmap);
-    if (image == nullptr) return false;
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), kWidth - kLabelWidth, kHeight - kLabelHeight,
+                  kLabelWidth, kLabelHeight, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
     bool found = false;
     for (int y = 0; y < kLabelHeight && !found; ++y) {
         for (int x = 0; x < kLabelWidth && !found; ++x) {

@@ -59,11 +59,11 @@ struct InterfaceId {
 };
 
 // {00020400-0000-0000-C000-000000000046}
-inline constexpr InterfaceId kIidIDispatch{0x00020400, 0x0000, 0x0000,
-                                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr InterfaceId kIidIDispatch{
+    0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // {7BF80981-BF32-101A-8BBB-00AA00300CAB}
-inline constexpr InterfaceId kIidIPictureDisp{0x7BF80981, 0xBF32, 0x101A,
-                                              {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+inline constexpr InterfaceId kIidIPictureDisp{
+    0x7BF80981, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 // The screen as the forms toolkit reports it.
 struct ScreenTwips {
@@ -76,7 +76,7 @@ struct ScreenTwips {
 // A picture made by the layer. It owns its bitmap and palette: releasing the last reference
 // deletes both.
 class PictureObject {
-public:
+  public:
     virtual ~PictureObject() = default;
 };
 using PictureRef = std::shared_ptr<const PictureObject>;
@@ -84,7 +84,7 @@ using PictureRef = std::shared_ptr<const PictureObject>;
 // Every call tolerates handles of none or of the wrong kind: a failed step leaves the
 // following ones harmless.
 class GraphicsLayer {
-public:
+  public:
     virtual ~GraphicsLayer() = default;
 
     virtual GraphicsHandle GetDesktopWindow() = 0;
@@ -100,8 +100,7 @@ public:
     virtual std::int32_t GetDeviceCaps(GraphicsHandle dc, std::int32_t index) = 0;
     // Copies count entries from start on; returns how many it copied.
     virtual std::uint32_t GetSystemPaletteEntries(GraphicsHandle dc, std::uint32_t start,
-                                                  std::uint32_t count,
-                                                  PaletteEntry* entries) = 0;
+                                                  std::uint32_t count, PaletteEntry* entries) = 0;
     virtual GraphicsHandle CreatePalette(const LogicalPalette& palette) = 0;
     // Returns the palette it replaces.
     virtual GraphicsHandle SelectPalette(GraphicsHandle dc, GraphicsHandle palette,

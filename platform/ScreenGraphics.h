@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QImage>
+#include <QRgb>
 #include <QSize>
 #include <QVector>
-#include <QRgb>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -18,7 +18,7 @@ class QScreen;
 struct xcb_connection_t;
 
 class ScreenGraphics final : public GraphicsLayer {
-public:
+  public:
     // The primary screen when screen is null.
     explicit ScreenGraphics(QScreen* screen = nullptr);
     ~ScreenGraphics() override;
@@ -51,7 +51,7 @@ public:
                                         const InterfaceId& iid, bool own) override;
     PictureRef QueryInterface(const PictureRef& object, const InterfaceId& iid) override;
 
-private:
+  private:
     struct DesktopWindow {};
     struct WindowDc {
         GraphicsHandle window = kNoHandle;

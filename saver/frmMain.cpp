@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/PackedColour.h"
 #include "app/StartupMode.h"

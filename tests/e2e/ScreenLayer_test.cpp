@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -21,23 +22,23 @@ constexpr QRgb kDesktopColour = 0xFF204060;
 
 // Override-redirect and frameless, like the saver window; paints one colour.
 class Cover final : public QWidget {
-public:
-    Cover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                   Qt::X11BypassWindowManagerHint) {
+  public:
+    Cover()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kWindowColour); }
 };
 
 class ScreenLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.Ok());
-        server.SetRootColour(e2e::Rgb{qRed(kDesktopColour), qGreen(kDesktopColour),
-                                      qBlue(kDesktopColour)});
+        server.SetRootColour(
+            e2e::Rgb{qRed(kDesktopColour), qGreen(kDesktopColour), qBlue(kDesktopColour)});
         qputenv("DISPLAY", server.Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application = std::make_unique<QApplication>(argc, argv);
@@ -66,7 +67,15 @@ TEST_F(ScreenLayer, ACopyRightAfterShowMissesThePaintingPaintAndSyncBringsIt) {
     ASSERT_TRUE(early) << failure;
     EXPECT_NE(At(early, 400, 300), kWindowColour.rgb());
 
+    // Start-up must not deliver a tick: a timer already due stays silent meanwhile.
+    int ticks = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
     ASSERT_TRUE(PaintAndSync(cover, 2000ms));
+    EXPECT_EQ(ticks, 0);
     const PicturePtr painted = SnapDesktop(&failure);
     ASSERT_TRUE(painted) << failure;
     for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}}) {

@@ -42,10 +42,12 @@ bool InLabelArea(int x, int y) {
     return x >= kWidth - kLabelAreaWidth && y >= kHeight - kLabelAreaHeight;
 }
 
-bool DarkGreen(const Rgb& p) { return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200; }
+bool DarkGreen(const Rgb& p) {
+    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
+}
 
 class SnapshotE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
 
     // Starts "/s" and waits until a window covers the screen, topmost, with the maker's name
@@ -54,20 +56,23 @@ protected:
                                              const std::map<std::string, std::string>& env = {}) {
         values.emplace("NumberOfObjects", "0");
         config.Write(values);
-        auto program = std::make_unique<e2e::Program>(server, config,
-                                                      std::vector<std::string>{"/s"}, env);
+        auto program =
+            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"}, env);
         const bool up = e2e::WaitUntil(
             [&] {
                 const auto windows = server.MappedTopLevels();
-                if (windows.empty()) return false;
+                if (windows.empty())
+                    return false;
                 const auto g = server.GeometryOf(windows.back());
-                if (g.x != 0 || g.y != 0 || g.width != kWidth || g.height != kHeight) return false;
-                const e2e::Image corner = server.Grab(kWidth - kLabelAreaWidth,
-                                                      kHeight - kLabelAreaHeight, kLabelAreaWidth,
-                                                      kLabelAreaHeight);
+                if (g.x != 0 || g.y != 0 || g.width != kWidth || g.height != kHeight)
+                    return false;
+                const e2e::Image corner =
+                    server.Grab(kWidth - kLabelAreaWidth, kHeight - kLabelAreaHeight,
+                                kLabelAreaWidth, kLabelAreaHeight);
                 for (int y = 0; y < corner.height; ++y) {
                     for (int x = 0; x < corner.width; ++x) {
-                        if (DarkGreen(corner.At(x, y))) return true;
+                        if (DarkGreen(corner.At(x, y)))
+                            return true;
                     }
                 }
                 return false;
@@ -83,10 +88,12 @@ protected:
         int wrong = 0;
         for (int y = 0; y < screen.height; ++y) {
             for (int x = 0; x < screen.width; ++x) {
-                if (!InLabelArea(x, y) && !(screen.At(x, y) == expected(x, y))) ++wrong;
+                if (!InLabelArea(x, y) && !(screen.At(x, y) == expected(x, y)))
+                    ++wrong;
             }
         }
-        if (wrong != 0) screen.SavePpm(e2e::ArtifactDir() / artifact);
+        if (wrong != 0)
+            screen.SavePpm(e2e::ArtifactDir() / artifact);
         return wrong;
     }
 
@@ -101,8 +108,10 @@ TEST_F(SnapshotE2E, TheDesktopShowsThroughPixelForPixelAtEveryScale) {
     server.SetRootPixmap(pattern);
     for (const char* scale : {"1", "2", "1.25"}) {
         SCOPED_TRACE(std::string("scale ") + scale);
-        auto saver = StartSaver({{"DesktopBackground", "1"}, {"RGBColorR", "0"},
-                                 {"RGBColorG", "0"}, {"RGBColorB", "255"}},
+        auto saver = StartSaver({{"DesktopBackground", "1"},
+                                 {"RGBColorR", "0"},
+                                 {"RGBColorG", "0"},
+                                 {"RGBColorB", "255"}},
                                 {{"QT_SCALE_FACTOR", scale}});
         const e2e::Image screen = server.GrabScreen();
         EXPECT_EQ(Mismatches(
@@ -119,10 +128,15 @@ TEST_F(SnapshotE2E, WithoutTheSwitchTheBackColourShows) {
     server.SetRootPixmap(Pattern(kWidth, kHeight));
     for (const char* value : {"0", "2", "-1"}) {
         SCOPED_TRACE(std::string("DesktopBackground=") + value);
-        auto saver = StartSaver({{"DesktopBackground", value}, {"RGBColorR", "10"},
-                                 {"RGBColorG", "20"}, {"RGBColorB", "230"}});
+        auto saver = StartSaver({{"DesktopBackground", value},
+                                 {"RGBColorR", "10"},
+                                 {"RGBColorG", "20"},
+                                 {"RGBColorB", "230"}});
         EXPECT_EQ(Mismatches(
-                      server.GrabScreen(), [](int, int) { return Rgb{10, 20, 230}; },
+                      server.GrabScreen(),
+                      [](int, int) {
+                          return Rgb{10, 20, 230};
+                      },
                       std::string("snapshot-off-") + value + ".ppm"),
                   0);
         saver->Signal(SIGKILL);
@@ -135,9 +149,9 @@ TEST_F(SnapshotE2E, AnotherClientsWindowIsInThePictureAndStaysWhenItGoes) {
     Display* dpy = server.Dpy();
     constexpr int kLeft = 200, kTop = 150, kW = 300, kH = 200;
     const Rgb colour{12, 200, 34};
-    const Window other = XCreateSimpleWindow(
-        dpy, server.Root(), kLeft, kTop, kW, kH, 0, 0,
-        (unsigned long)(colour.r << 16 | colour.g << 8 | colour.b));
+    const Window other =
+        XCreateSimpleWindow(dpy, server.Root(), kLeft, kTop, kW, kH, 0, 0,
+                            (unsigned long)(colour.r << 16 | colour.g << 8 | colour.b));
     XMapWindow(dpy, other);
     XSync(dpy, False);
     ASSERT_TRUE(e2e::WaitUntil(

@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "snapshot/DesktopModule.h"
@@ -37,7 +37,7 @@ struct TestPicture final : PictureObject {
 
 // Records every call with names for its handles; hands out fresh bitmaps and palettes.
 class TestDevice final : public GraphicsLayer {
-public:
+  public:
     explicit TestDevice(Display display, ScreenTwips screen = {15360, 11520, 15, 15})
         : display_(display), screen_(screen) {}
 
@@ -69,16 +69,18 @@ public:
     }
     GraphicsHandle CreateCompatibleBitmap(GraphicsHandle dc, std::int32_t width,
                                           std::int32_t height) override {
-        calls.push_back("CreateCompatibleBitmap(" + Name(dc) + "," + std::to_string(width) +
-                        "," + std::to_string(height) + ")");
-        if (failEverything) return kNoHandle;
+        calls.push_back("CreateCompatibleBitmap(" + Name(dc) + "," + std::to_string(width) + "," +
+                        std::to_string(height) + ")");
+        if (failEverything)
+            return kNoHandle;
         const GraphicsHandle bitmap = kFirstBitmap + bitmaps_++;
         live.insert(bitmap);
         return bitmap;
     }
     GraphicsHandle SelectObject(GraphicsHandle dc, GraphicsHandle object) override {
         calls.push_back("SelectObject(" + Name(dc) + "," + Name(object) + ")");
-        if (failEverything) return kNoHandle;
+        if (failEverything)
+            return kNoHandle;
         return std::exchange(selectedBitmap_, object);
     }
     std::int32_t GetDeviceCaps(GraphicsHandle dc, std::int32_t index) override {
@@ -87,17 +89,19 @@ public:
                          : index == kSizePalette ? "SIZEPALETTE"
                                                  : std::to_string(index)) +
                         ")");
-        if (failEverything) return 0;
-        return index == kRasterCaps ? display_.rasterCaps
+        if (failEverything)
+            return 0;
+        return index == kRasterCaps    ? display_.rasterCaps
                : index == kSizePalette ? display_.paletteSize
                                        : 0;
     }
     std::uint32_t GetSystemPaletteEntries(GraphicsHandle dc, std::uint32_t start,
                                           std::uint32_t count, PaletteEntry* entries) override {
-        calls.push_back("GetSystemPaletteEntries(" + Name(dc) + "," + std::to_string(start) +
-                        "," + std::to_string(count) + ")");
+        calls.push_back("GetSystemPaletteEntries(" + Name(dc) + "," + std::to_string(start) + "," +
+                        std::to_string(count) + ")");
         const std::uint32_t n = std::min(count, entriesReported);
-        for (std::uint32_t i = 0; i < n; ++i) entries[i] = SystemEntry(start + i);
+        for (std::uint32_t i = 0; i < n; ++i)
+            entries[i] = SystemEntry(start + i);
         return n;
     }
     GraphicsHandle CreatePalette(const LogicalPalette& palette) override {
@@ -143,7 +147,8 @@ public:
                         Name(description.palette) + "," + (own ? "own" : "borrow") + ")");
         descriptions.push_back(description);
         creationIids.push_back(iid);
-        if (failEverything) return nullptr;
+        if (failEverything)
+            return nullptr;
         return std::make_shared<TestPicture>(*this, description.bitmap, description.palette);
     }
     PictureRef QueryInterface(const PictureRef& object, const InterfaceId& iid) override {
@@ -169,16 +174,18 @@ public:
     static constexpr GraphicsHandle kFirstBitmap = 0x100;
     static constexpr GraphicsHandle kFirstPalette = 0x200;
 
-private:
+  private:
     GraphicsHandle Give(GraphicsHandle handle) const { return failEverything ? kNoHandle : handle; }
 
     static std::string Name(GraphicsHandle h) {
         static_assert(kFirstPalette > kFirstBitmap);
         const std::map<GraphicsHandle, std::string> fixed = {
-            {kNoHandle, "0"},          {kDesktop, "desktop"},       {kWindowDc, "wdc"},
-            {kMemoryDc, "mdc"},        {kStockBitmap, "stockbmp"},  {kStockPalette, "stockpal"}};
-        if (const auto found = fixed.find(h); found != fixed.end()) return found->second;
-        if (h >= kFirstPalette) return "pal" + std::to_string(h - kFirstPalette + 1);
+            {kNoHandle, "0"},   {kDesktop, "desktop"},      {kWindowDc, "wdc"},
+            {kMemoryDc, "mdc"}, {kStockBitmap, "stockbmp"}, {kStockPalette, "stockpal"}};
+        if (const auto found = fixed.find(h); found != fixed.end())
+            return found->second;
+        if (h >= kFirstPalette)
+            return "pal" + std::to_string(h - kFirstPalette + 1);
         return "bmp" + std::to_string(h - kFirstBitmap + 1);
     }
 
@@ -192,7 +199,8 @@ private:
 
 TestPicture::~TestPicture() {
     device.Delete(bitmap);
-    if (palette != kNoHandle) device.Delete(palette);
+    if (palette != kNoHandle)
+        device.Delete(palette);
 }
 
 const TestPicture& AsTest(const PictureRef& picture) {
@@ -329,12 +337,12 @@ TEST(DesktopModule, SizeArithmeticRoundsBothThenTruncates) {
         double twips, twipsPerPixel;
         std::int32_t pixels;
     };
-    for (const Case c : {Case{15360, 15, 1024}, Case{11520, 15, 768}, Case{14400, 7.5, 1800},
-                         Case{14400, 6.5, 2400}, Case{15359, 15, 1023}, Case{15359.5, 15, 1024},
-                         Case{15360.5, 15, 1024}, Case{28800, 15, 1920}, Case{16200, 15, 1080},
-                         Case{14400, 8.5, 1800}, Case{14400, 0.4, 0}, Case{14400, 0.5, 0},
-                         Case{14400, -15, 0}, Case{-15, 15, 0}, Case{1e12, 15, 143165576},
-                         Case{0, 15, 0}}) {
+    for (const Case c :
+         {Case{15360, 15, 1024}, Case{11520, 15, 768}, Case{14400, 7.5, 1800},
+          Case{14400, 6.5, 2400}, Case{15359, 15, 1023}, Case{15359.5, 15, 1024},
+          Case{15360.5, 15, 1024}, Case{28800, 15, 1920}, Case{16200, 15, 1080},
+          Case{14400, 8.5, 1800}, Case{14400, 0.4, 0}, Case{14400, 0.5, 0}, Case{14400, -15, 0},
+          Case{-15, 15, 0}, Case{1e12, 15, 143165576}, Case{0, 15, 0}}) {
         EXPECT_EQ(PixelsFromTwips(c.twips, c.twipsPerPixel), c.pixels)
             << c.twips << " at " << c.twipsPerPixel;
     }
@@ -357,8 +365,8 @@ TEST(DesktopModule, EachCallMakesANewPictureAndReplacingOneReleasesItsBitmapAndP
     TestDevice device(kPalette256);
     PictureRef held = SnapDesktop(device);  // as the window holds its picture
     const std::weak_ptr<const PictureObject> first = held;
-    ASSERT_EQ(device.live, (std::set<GraphicsHandle>{TestDevice::kFirstBitmap,
-                                                     TestDevice::kFirstPalette}));
+    ASSERT_EQ(device.live,
+              (std::set<GraphicsHandle>{TestDevice::kFirstBitmap, TestDevice::kFirstPalette}));
 
     held = SnapDesktop(device);
     EXPECT_TRUE(first.expired());
