@@ -52,9 +52,12 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
     if (x11 == nullptr || x11->connection() == nullptr)
         return;
     connection_ = x11->connection();
+    // X servers of today have one screen, however many monitors it spans.
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     if (root == nullptr)
         return;
+    rootWindow_ = root->root;
+    rootDepth_ = root->root_depth;
     for (auto depths = xcb_screen_allowed_depths_iterator(root); depths.rem != 0;
          xcb_depth_next(&depths)) {
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
@@ -64,8 +67,7 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
                 continue;
             if (visual->_class == XCB_VISUAL_CLASS_PSEUDO_COLOR ||
                 visual->_class == XCB_VISUAL_CLASS_GRAY_SCALE) {
-                paletteDisplay_ = root->root_depth == kPaletteDepth;
-                rootWindow_ = root->root;
+                paletteDisplay_ = true;
                 paletteSize_ = visual->colormap_entries;
                 colormap_ = root->default_colormap;
             }
@@ -229,8 +231,10 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
         return false;
     }
 
-    QImage copy = paletteDisplay_ ? CopyPaletteScreen(sourceX, sourceY, width, height) : QImage();
-    if (paletteDisplay_) {
+    // Qt has no copy of an 8-bit screen: the server's own pixels, then, as they are.
+    const bool indexed = paletteDisplay_ && rootDepth_ == kPaletteDepth;
+    QImage copy = indexed ? CopyPaletteScreen(sourceX, sourceY, width, height) : QImage();
+    if (indexed) {
         if (copy.isNull()) {
             Fail("the X server gave no copy of the screen");
             return false;
@@ -285,7 +289,6 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
 
 QImage ScreenGraphics::CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
                                          std::int32_t height) const {
-    // Qt has no copy of an 8-bit screen: ask the server for its pixels as they are.
     if (connection_ == nullptr || rootWindow_ == 0)
         return {};
     const auto cookie =

@@ -85,6 +85,7 @@ class ScreenGraphics final : public GraphicsLayer {
     std::int32_t paletteSize_ = 0;
     std::uint32_t colormap_ = 0;
     std::uint32_t rootWindow_ = 0;
+    int rootDepth_ = 0;
 
     std::unordered_map<GraphicsHandle, Object> objects_;
     GraphicsHandle next_ = 1;

@@ -64,7 +64,8 @@ class SnapshotE2E : public ::testing::Test {
                 if (windows.empty())
                     return false;
                 const auto g = server.GeometryOf(windows.back());
-                if (g.x != 0 || g.y != 0 || g.width != kWidth || g.height != kHeight)
+                // At fractional scales the window may overhang by a device pixel.
+                if (g.x != 0 || g.y != 0 || g.width < kWidth || g.height < kHeight)
                     return false;
                 const e2e::Image corner =
                     server.Grab(kWidth - kLabelAreaWidth, kHeight - kLabelAreaHeight,
@@ -106,7 +107,7 @@ class SnapshotE2E : public ::testing::Test {
 TEST_F(SnapshotE2E, TheDesktopShowsThroughPixelForPixelAtEveryScale) {
     const e2e::Image pattern = Pattern(kWidth, kHeight);
     server.SetRootPixmap(pattern);
-    for (const char* scale : {"1", "2", "1.25"}) {
+    for (const char* scale : {"1", "2", "1.25", "1.09375", "1.5"}) {
         SCOPED_TRACE(std::string("scale ") + scale);
         auto saver = StartSaver({{"DesktopBackground", "1"},
                                  {"RGBColorR", "0"},
