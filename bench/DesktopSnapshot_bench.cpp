@@ -1,10 +1,12 @@
 // SnapDesktop beside a bare QScreen::grabWindow(0) of the same screen, at 1920x1080 and
-// 3840x2160, each on its own Xvfb in the same run.
+// 3840x2160, each on its own Xvfb in the same run; SideBySide alternates the two and reports
+// their ratio.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -73,6 +75,45 @@ void SnapDesktopCall(benchmark::State& state, Session& session) {
     }
 }
 
+// Both in every iteration, alternately, so load on the machine hits them alike; the counters
+// give each one's mean and their ratio.
+void SideBySide(benchmark::State& state, Session& session) {
+    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration bare{}, snap{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            QPixmap grab = screen->grabWindow(0);
+            benchmark::DoNotOptimize(grab.isNull());
+        }
+        const auto t1 = Clock::now();
+        {
+            std::string failure;
+            PicturePtr picture = SnapDesktop(&failure);
+            if (!picture) {
+                state.SkipWithError(failure.c_str());
+                break;
+            }
+            benchmark::DoNotOptimize(picture->image.constBits());
+        }
+        const auto t2 = Clock::now();
+        bare += t1 - t0;
+        snap += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / n;
+    };
+    state.counters["bare_ms"] = ms(bare);
+    state.counters["snap_ms"] = ms(snap);
+    state.counters["ratio"] = ms(snap) / ms(bare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +129,11 @@ int main(int argc, char** argv) {
                 ->UseRealTime()
                 ->Repetitions(5);
         }
+        benchmark::RegisterBenchmark("SideBySide", &SideBySide, std::ref(session))
+            ->Args({width, height})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
