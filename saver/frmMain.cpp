@@ -146,7 +146,10 @@ void frmMain::ShowCovering() {
 
 void frmMain::GrabInput() {
     QWindow* window = windowHandle();
-    if (window == nullptr || ended_) return;
+    // Only X11 has grabs; other platforms (offscreen, minimal) deliver input to us anyway.
+    if (window == nullptr || ended_ || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
     const bool keyboard = window->setKeyboardGrabEnabled(true);
     const bool mouse = window->setMouseGrabEnabled(true);
     if (keyboard && mouse) {
