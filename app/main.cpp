@@ -1,15 +1,18 @@
 // Start-up: load the settings, read the switch, and run the saver, the dialog or nothing.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/EndProgram.h"
+#include "app/HostWindowId.h"
 #include "app/SaverSettings.h"
 #include "app/SettingsStore.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
+#include "platform/HostWindow.h"
 #include "platform/PointerCounter.h"
 #include "resources/ApplicationIcon.h"
 #include "saver/frmMain.h"
@@ -30,6 +33,26 @@ int main(int argc, char* argv[]) {
     // left alone.
     if (mode == Mode::Preview) EndProgram(0);
 
+    // Host mode: a screensaver host names the window to draw into. A bad name ends the program
+    // before any window of ours exists, so nothing of ours covers a locked screen.
+    std::unique_ptr<HostWindow> host;
+    if (mode == Mode::Run) {
+        const char* named = std::getenv(kHostWindowVariable);
+        const HostWindowRequest request = ParseHostWindow(
+            named != nullptr ? std::optional<std::string_view>(named) : std::nullopt);
+        std::string problem = request.problem;
+        if (request.kind == HostWindowRequest::Kind::Window)
+            host = HostWindow::Open(request.id, problem);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "glimtuck: %s; not starting\n", problem.c_str());
+            EndProgram(1);
+        }
+        if (host) {
+            EndQuietlyOnTermination();
+            qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
@@ -41,6 +64,14 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<frmSettings> settingsDialog;
     if (mode == Mode::Run) {
+        if (host) {
+            saverWindow.UseHostWindow(
+                host->Id(), host->Size(),
+                variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
+            QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);
+            QObject::connect(host.get(), &HostWindow::Gone, [] { EndProgram(0); });
+            host->StartWatching();
+        }
         saverWindow.RunPath();
     } else {
         saverWindow.ConfigurePath([&] {

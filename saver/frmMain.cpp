@@ -58,7 +58,13 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
     connect(&grabRetry_, &QTimer::timeout, this, &frmMain::GrabInput);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The host's window is the parent of ours: let go of it before it is released.
+    if (hostWindow_ && windowHandle() != nullptr) {
+        hide();
+        windowHandle()->setParent(nullptr);
+    }
+}
 
 void frmMain::AlwaysOnTop(QWidget& FrmID, int16_t& OnTop) {
     const bool wasVisible = FrmID.isVisible();
@@ -71,13 +77,16 @@ void frmMain::AlwaysOnTop(QWidget& FrmID, int16_t& OnTop) {
 void frmMain::RunPath() {
     const SettingsRecord& s = variables_.SaverSettings;
 
-    // R1: topmost while still hidden; the result is not used.
+    // R1: topmost while still hidden; the result is not used. A hosted saver stays inside the
+    // host's window, and the host hides the pointer itself (R2).
     int16_t onTop = kTrue;
-    AlwaysOnTop(*this, onTop);
+    if (!Hosted()) AlwaysOnTop(*this, onTop);
 
     // R2
-    pointer_.ShowCursor(false);
-    ApplyPointerState();
+    if (!Hosted()) {
+        pointer_.ShowCursor(false);
+        ApplyPointerState();
+    }
 
     // R3: an interval of 0 or below leaves the timer inactive.
     const int interval = TickInterval(s.OverallSpeed);
@@ -103,9 +112,8 @@ void frmMain::RunPath() {
         ShowCovering();
     }
 
-    // R7, R8: flush in the bottom-right corner, in twips.
-    authorTopTwips_ = metrics_.HeightTwips() - kAuthorLabelHeightTwips;
-    authorLeftTwips_ = metrics_.WidthTwips() - kAuthorLabelWidthTwips;
+    // R7, R8
+    PlaceAuthorLabel();
     // R9
     authorLabelVisible_ = true;
 
@@ -122,6 +130,11 @@ void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
 }
 
 void frmMain::TakeSnapshot() {
+    // A hosted saver's screen is covered by the host already: its picture is the desktop.
+    if (hostPicture_) {
+        picture_ = TakeBackdrop();
+        return;
+    }
     std::string failure;
     PicturePtr picture = SnapDesktop(&failure);
     if (picture) {
@@ -134,7 +147,47 @@ void frmMain::TakeSnapshot() {
                  picture_ ? "keeping the earlier copy" : "the back colour shows instead");
 }
 
+void frmMain::UseHostWindow(WId host, QSize size, PicturePtr hostPicture) {
+    // Input passes through to the host's window: the host owns keyboard and pointer.
+    setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    hostWindow_.reset(QWindow::fromWinId(host));
+    winId();
+    windowHandle()->setParent(hostWindow_.get());
+    hostPicture_ = std::move(hostPicture);
+    metrics_.geometry = QRect(QPoint(0, 0), size);
+}
+
+void frmMain::HostResized(QSize size) {
+    if (!Hosted() || ended_ || size.isEmpty()) return;
+    metrics_.geometry = QRect(QPoint(0, 0), size);
+    setGeometry(metrics_.geometry);
+    if (hostPicture_ && picture_) picture_ = TakeBackdrop();
+    PlaceAuthorLabel();
+    update();
+}
+
+PicturePtr frmMain::TakeBackdrop() {
+    // The host's picture is of its whole screen; a preview window shows it in miniature.
+    if (hostPicture_->image.size() == metrics_.geometry.size()) return hostPicture_;
+    return std::make_shared<const Picture>(hostPicture_->image.scaled(
+        metrics_.geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void frmMain::PlaceAuthorLabel() {
+    // Flush in the bottom-right corner, in twips.
+    authorTopTwips_ = metrics_.HeightTwips() - kAuthorLabelHeightTwips;
+    authorLeftTwips_ = metrics_.WidthTwips() - kAuthorLabelWidthTwips;
+}
+
 void frmMain::ShowCovering() {
+    if (Hosted()) {
+        // Inside the host's window, at its origin and of its size; no grabs.
+        setGeometry(metrics_.geometry);
+        if (!isVisible()) show();
+        return;
+    }
     // Without a window manager a full-screen request does nothing: set the geometry as well.
     setGeometry(metrics_.geometry);
     if (!isVisible()) {
@@ -198,13 +251,18 @@ void frmMain::paintEvent(QPaintEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
+    if (Hosted()) return;  // the host ends a hosted saver, never input
     // Only keys that produce a character count; Shift, arrows and function keys give none.
     if (!event->text().isEmpty()) Form_KeyPress();
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent*) { Form_MouseMove(); }
+void frmMain::mouseMoveEvent(QMouseEvent*) {
+    if (!Hosted()) Form_MouseMove();
+}
 
-void frmMain::mouseReleaseEvent(QMouseEvent*) { Form_MouseUp(); }
+void frmMain::mouseReleaseEvent(QMouseEvent*) {
+    if (!Hosted()) Form_MouseUp();
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +33,15 @@ public:
     void RunPath();
     // The configure path: the window stays hidden and the settings dialog opens.
     void ConfigurePath(const std::function<void()>& showSettings);
+
+    // Host mode, called before RunPath: the run path draws inside the screensaver host's window
+    // `host` (of the given size) instead of covering the screen; it does not go on top, hide the
+    // pointer or grab input, and input does not end it (the host does). hostPicture, when there
+    // is one, replaces the desktop snapshot.
+    void UseHostWindow(WId host, QSize size, PicturePtr hostPicture);
+    // The host's window changed size: the surface, the maker's name and the backdrop follow.
+    void HostResized(QSize size);
+    bool Hosted() const { return hostWindow_ != nullptr; }
 
     // Puts the window into the topmost band without moving, resizing or showing it. OnTop
     // holds -1 when that took, 0 otherwise.
@@ -63,6 +74,8 @@ private:
     void Timer1_Timer();
 
     void ApplyPointerState();
+    void PlaceAuthorLabel();
+    PicturePtr TakeBackdrop();
     void ShowCovering();
     // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
     void TakeSnapshot();
@@ -82,6 +95,9 @@ private:
     QColor backColour_{Qt::black};
     PicturePtr picture_;
     bool snapshotFailureReported_ = false;
+
+    std::unique_ptr<QWindow> hostWindow_;
+    PicturePtr hostPicture_;  // as the host gave it; scaled to the surface when used
 
     // The maker's name: fixed size in twips, placed in the bottom-right corner by the run path.
     QString authorCaption_{QStringLiteral("Vantorrel")};

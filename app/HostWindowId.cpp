@@ -1,0 +1,86 @@
+// Parsing the host's window id: hexadecimal with 0x or decimal, X resource ids only.
+#include "app/HostWindowId.h"
+
+namespace {
+
+// X resource ids use the low 29 bits; 0 is None.
+constexpr uint64_t kLargestResourceId = 0x1FFFFFFF;
+constexpr size_t kShownCharacters = 40;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+int DigitValue(char c, int base) {
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// The value as shown in a message: quoted, cut short, control characters replaced.
+std::string Shown(std::string_view value) {
+    std::string shown = "\"";
+    for (size_t i = 0; i < value.size() && i < kShownCharacters; ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    if (value.size() > kShownCharacters)
+        shown += "...";
+    return shown + "\"";
+}
+
+HostWindowRequest Invalid(std::string_view value, const char* why) {
+    HostWindowRequest request;
+    request.kind = HostWindowRequest::Kind::Invalid;
+    request.problem = std::string(kHostWindowVariable) + "=" + Shown(value) + " " + why;
+    return request;
+}
+
+}  // namespace
+
+HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
+    if (!value)
+        return {};
+    const std::string_view text = Trimmed(*value);
+    if (text.empty())
+        return {};
+
+    int base = 10;
+    std::string_view digits = text;
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty())
+        return Invalid(*value, "is not an X window id");
+
+    uint64_t id = 0;
+    for (char c : digits) {
+        const int digit = DigitValue(c, base);
+        if (digit < 0)
+            return Invalid(*value, "is not an X window id");
+        id = id * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+        if (id > kLargestResourceId)
+            return Invalid(*value, "is out of the range of X window ids");
+    }
+    if (id == 0)
+        return Invalid(*value, "names no window (0 is None)");
+
+    HostWindowRequest request;
+    request.kind = HostWindowRequest::Kind::Window;
+    request.id = static_cast<uint32_t>(id);
+    return request;
+}
