@@ -65,9 +65,13 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<frmSettings> settingsDialog;
     if (mode == Mode::Run) {
         if (host) {
-            saverWindow.UseHostWindow(
+            const bool embedded = saverWindow.UseHostWindow(
                 host->Id(), host->Size(),
                 variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
+            if (!embedded) {
+                std::fprintf(stderr, "glimtuck: cannot draw into the host's window; not starting\n");
+                EndProgram(1);
+            }
             QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);
             QObject::connect(host.get(), &HostWindow::Gone, [] { EndProgram(0); });
             host->StartWatching();

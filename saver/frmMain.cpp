@@ -147,12 +147,19 @@ void frmMain::TakeSnapshot() {
                  picture_ ? "keeping the earlier copy" : "the back colour shows instead");
 }
 
-void frmMain::UseHostWindow(WId host, QSize size, PicturePtr hostPicture) {
+bool frmMain::UseHostWindow(WId host, QSize size, PicturePtr hostPicture) {
+    std::unique_ptr<QWindow> wrapped(QWindow::fromWinId(host));
+    if (!wrapped) return false;
+    UseHostWindow(std::move(wrapped), size, std::move(hostPicture));
+    return true;
+}
+
+void frmMain::UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePtr hostPicture) {
+    hostWindow_ = std::move(host);
     // Input passes through to the host's window: the host owns keyboard and pointer.
     setWindowFlags(windowFlags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
-    hostWindow_.reset(QWindow::fromWinId(host));
     winId();
     windowHandle()->setParent(hostWindow_.get());
     hostPicture_ = std::move(hostPicture);

@@ -37,8 +37,10 @@ public:
     // Host mode, called before RunPath: the run path draws inside the screensaver host's window
     // `host` (of the given size) instead of covering the screen; it does not go on top, hide the
     // pointer or grab input, and input does not end it (the host does). hostPicture, when there
-    // is one, replaces the desktop snapshot.
-    void UseHostWindow(WId host, QSize size, PicturePtr hostPicture);
+    // is one, replaces the desktop snapshot. False when the platform cannot embed windows.
+    bool UseHostWindow(WId host, QSize size, PicturePtr hostPicture);
+    // The same with the host's window already wrapped (tests use a window of their own).
+    void UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePtr hostPicture);
     // The host's window changed size: the surface, the maker's name and the backdrop follow.
     void HostResized(QSize size);
     bool Hosted() const { return hostWindow_ != nullptr; }
