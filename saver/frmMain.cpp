@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -163,12 +164,21 @@ void frmMain::UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePt
     winId();
     windowHandle()->setParent(hostWindow_.get());
     hostPicture_ = std::move(hostPicture);
-    metrics_.geometry = QRect(QPoint(0, 0), size);
+    metrics_.geometry = QRect(QPoint(0, 0), LogicalSize(size));
+}
+
+QSize frmMain::LogicalSize(QSize devicePixels) const {
+    // The host measures in device pixels, Qt's geometry is in logical ones; round up so a
+    // scaled surface still covers the host's window to its last pixel.
+    const double ratio = devicePixelRatioF();
+    if (ratio <= 1.0) return devicePixels;
+    return QSize(static_cast<int>(std::ceil(devicePixels.width() / ratio)),
+                 static_cast<int>(std::ceil(devicePixels.height() / ratio)));
 }
 
 void frmMain::HostResized(QSize size) {
     if (!Hosted() || ended_ || size.isEmpty()) return;
-    metrics_.geometry = QRect(QPoint(0, 0), size);
+    metrics_.geometry = QRect(QPoint(0, 0), LogicalSize(size));
     setGeometry(metrics_.geometry);
     if (hostPicture_ && picture_) picture_ = TakeBackdrop();
     PlaceAuthorLabel();

@@ -78,6 +78,7 @@ private:
     void ApplyPointerState();
     void PlaceAuthorLabel();
     PicturePtr TakeBackdrop();
+    QSize LogicalSize(QSize devicePixels) const;
     void ShowCovering();
     // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
     void TakeSnapshot();

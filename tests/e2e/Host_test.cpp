@@ -305,3 +305,25 @@ TEST_F(HostE2E, AnIdThatNamesNoWindowEndsWithStatusOneAndOneLineAndNoWindow) {
     }
     XFreePixmap(server.Dpy(), pixmap);
 }
+
+TEST_F(HostE2E, OnAScaledDisplayTheDrawingStillCoversTheHostsWindowExactly) {
+    // The host measures in device pixels; Qt lays out in logical ones.
+    CreateHost(120, 90, 501, 301);
+    config.Write(kQuiet);
+    e2e::Program saver(server, config, {"/s"},
+                       {{"XSCREENSAVER_WINDOW", Hex(host)}, {"QT_SCALE_FACTOR", "2"}});
+    const auto covered = [&] {
+        const e2e::Image area = GrabHost();
+        int green = 0;
+        for (int y = area.height - 2 * kNameHeight; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) green += DarkGreen(area.At(x, y));
+        }
+        return Count(area, kBack, 2) > area.width * area.height * 9 / 10 &&
+               e2e::Near(area.At(area.width - 1, area.height - 1), kBack, 2) &&
+               e2e::Near(area.At(0, 0), kBack, 2) && green > 10;
+    };
+    EXPECT_TRUE(e2e::WaitUntil(covered, 5s)) << saver.Stderr();
+    GrabHost().SavePpm(e2e::ArtifactDir() / "host-scaled.ppm");
+    ExpectNothingOutsideHost();
+    ExpectEndsWithStatusZeroWithin(saver, SIGTERM, 500ms);
+}
