@@ -5,6 +5,7 @@
 set -uo pipefail
 
 what=$1 build=$2 validate=$3
+source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -44,7 +45,9 @@ check_layout() {
   local apps=$root$prefix/share/applications
   local hack=$prefix/libexec/xscreensaver/glimtuck
   check "program installed and executable" test -x "$bin"
-  check "scalable icon" test -s "$root$prefix/share/icons/hicolor/scalable/apps/glimtuck.svg"
+  check "application icon, 32 x 32" \
+    cmp -s "$root$prefix/share/icons/hicolor/32x32/apps/glimtuck.png" "$source/resources/glimtuck.png"
+  check "scalable icon" grep -q '<svg' "$root$prefix/share/icons/hicolor/scalable/apps/glimtuck.svg"
   check "XScreenSaver's hack folder links to the program" \
     link_to_program "$root$hack" "$bin"
   check "xfce4-screensaver's saver folder links to the program" \
