@@ -69,7 +69,8 @@ int main(int argc, char* argv[]) {
                 host->Id(), host->Size(),
                 variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
             if (!embedded) {
-                std::fprintf(stderr, "glimtuck: cannot draw into the host's window; not starting\n");
+                std::fprintf(stderr,
+                             "glimtuck: cannot draw into the host's window; not starting\n");
                 EndProgram(1);
             }
             QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);

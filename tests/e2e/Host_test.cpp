@@ -316,7 +316,8 @@ TEST_F(HostE2E, OnAScaledDisplayTheDrawingStillCoversTheHostsWindowExactly) {
         const e2e::Image area = GrabHost();
         int green = 0;
         for (int y = area.height - 2 * kNameHeight; y < area.height; ++y) {
-            for (int x = 0; x < area.width; ++x) green += DarkGreen(area.At(x, y));
+            for (int x = 0; x < area.width; ++x)
+                green += DarkGreen(area.At(x, y));
         }
         return Count(area, kBack, 2) > area.width * area.height * 9 / 10 &&
                e2e::Near(area.At(area.width - 1, area.height - 1), kBack, 2) &&

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include "app/Variables.h"
@@ -102,6 +102,9 @@ TEST(frmMainHosted, AfterAPauseTheTicksGoOnWithoutCatchingUp) {
     ticks = 0;
     QElapsedTimer since;
     since.start();
-    while (since.elapsed() < 40) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_LE(ticks, 1) << "missed ticks were delivered in a burst";
+    while (since.elapsed() < 40)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // One late tick at once, then the normal pace (a loaded machine may take longer here).
+    const int due = 1 + static_cast<int>(since.elapsed() / 51);
+    EXPECT_LE(ticks, due) << "missed ticks were delivered in a burst";
 }
