@@ -56,7 +56,7 @@ HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
         return {};
     const std::string_view text = Trimmed(*value);
     if (text.empty())
-        return {};
+        return Invalid(*value, "is empty, not an X window id");
 
     int base = 10;
     std::string_view digits = text;

@@ -20,6 +20,7 @@ struct HostWindowRequest {
 };
 
 // The variable's value as the host set it; nothing when it is not set. Hosts write the id in
-// hexadecimal with "0x" or in decimal; blanks around it are ignored, and an empty value counts as
-// not set.
+// hexadecimal with "0x" or in decimal; blanks around it are ignored. An empty value is refused
+// too: whoever set the variable expects the saver inside a window, perhaps over a locked screen,
+// never a full-screen window of its own.
 HostWindowRequest ParseHostWindow(std::optional<std::string_view> value);

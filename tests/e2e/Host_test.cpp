@@ -283,7 +283,7 @@ TEST_F(HostE2E, AnIdThatNamesNoWindowEndsWithStatusOneAndOneLineAndNoWindow) {
     const Pixmap pixmap = XCreatePixmap(server.Dpy(), server.Root(), 8, 8, 24);
     XSync(server.Dpy(), False);
 
-    for (const std::string& value : {std::string("wayland-1"), std::string("0x"), Hex(dead),
+    for (const std::string& value : {std::string("wayland-1"), std::string(""), Hex(dead),
                                      std::to_string(dead), Hex(pixmap)}) {
         SCOPED_TRACE(value);
         config.Write(kQuiet);

@@ -5,11 +5,12 @@
 
 using Kind = HostWindowRequest::Kind;
 
-TEST(HostWindowId, NotSetOrEmptyMeansFullScreen) {
-    for (std::optional<std::string_view> value :
-         {std::optional<std::string_view>{}, std::optional<std::string_view>{""},
-          std::optional<std::string_view>{"  \t"}}) {
-        EXPECT_EQ(ParseHostWindow(value).kind, Kind::None);
+TEST(HostWindowId, NotSetMeansFullScreenButSetAndEmptyIsRefused) {
+    EXPECT_EQ(ParseHostWindow(std::nullopt).kind, Kind::None);
+    for (const char* text : {"", "  \t"}) {
+        const HostWindowRequest request = ParseHostWindow(text);
+        EXPECT_EQ(request.kind, Kind::Invalid);
+        EXPECT_NE(request.problem.find("is empty"), std::string::npos) << request.problem;
     }
 }
 
