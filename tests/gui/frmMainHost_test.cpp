@@ -26,10 +26,25 @@ struct HostedSaver {
         host->create();
         variables.SaverSettings = DefaultSettings();
         variables.SaverSettings.DesktopBackground = desktop;
+        variables.SaverSettings.NumberOfObjects = 5;
         window.UseHostWindow(std::unique_ptr<QWindow>(host), size, std::move(hostPicture));
         window.RunPath();
     }
 };
+
+// A colour no glyph tint is likely to give exactly.
+const QColor kPictureColour(13, 171, 77);
+
+// Share of the image's pixels that are exactly the colour; glyphs (when the field is built)
+// cover a few.
+double ShareOf(const QImage& image, QColor colour) {
+    qint64 n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += QColor(image.pixel(x, y)) == colour;
+    }
+    return double(n) / (double(image.width()) * image.height());
+}
 
 PicturePtr PictureOf(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
@@ -70,7 +85,7 @@ TEST(frmMainHosted, RunsInsideTheHostsWindowWithoutTopmostPointerHidingOrAnExitO
 }
 
 TEST(frmMainHosted, AResizeMovesTheSurfaceAndTheMakersNameAndRescalesTheHostsPicture) {
-    HostedSaver saver(QSize(640, 400), PictureOf(QSize(1280, 800), Qt::green), 1);
+    HostedSaver saver(QSize(640, 400), PictureOf(QSize(1280, 800), kPictureColour), 1);
     saver.window.HostResized(QSize(300, 200));
     EXPECT_EQ(saver.window.geometry(), QRect(0, 0, 300, 200));
     const QRect label = saver.window.AuthorLabelRect();
@@ -81,14 +96,14 @@ TEST(frmMainHosted, AResizeMovesTheSurfaceAndTheMakersNameAndRescalesTheHostsPic
 
     const QImage shown = saver.window.grab().toImage();
     EXPECT_EQ(shown.size(), QSize(300, 200));
-    EXPECT_EQ(QColor(shown.pixel(150, 50)), QColor(Qt::green));
-    EXPECT_EQ(QColor(shown.pixel(295, 5)), QColor(Qt::green));
+    EXPECT_GT(ShareOf(shown, kPictureColour), 0.8);
 }
 
 TEST(frmMainHosted, WithoutDesktopBackgroundTheHostsPictureIsNotShown) {
-    HostedSaver saver(QSize(320, 200), PictureOf(QSize(320, 200), Qt::green), 0);
+    HostedSaver saver(QSize(320, 200), PictureOf(QSize(320, 200), kPictureColour), 0);
     const QImage shown = saver.window.grab().toImage();
-    EXPECT_EQ(QColor(shown.pixel(100, 50)), QColor(128, 0, 0));
+    EXPECT_EQ(ShareOf(shown, kPictureColour), 0.0);
+    EXPECT_GT(ShareOf(shown, QColor(128, 0, 0)), 0.8);
 }
 
 TEST(frmMainHosted, AfterAPauseTheTicksGoOnWithoutCatchingUp) {
