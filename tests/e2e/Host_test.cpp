@@ -243,9 +243,12 @@ TEST_F(HostE2E, TheHostsScreenshotIsTheBackdropAndTheSaverEndsWithTheHostsWindow
         values["DesktopBackground"] = "1";
         auto saver = Start(values);
 
-        // The centre of each quadrant, scaled to the host's window.
+        // The centre of each quadrant, scaled to the host's window, and the maker's name over
+        // it (the window shows the picture first, during the start-up).
         const auto quadrantsShown = [&] {
             const e2e::Image area = GrabHost();
+            if (NameInCorner(area) <= 10)
+                return false;
             for (int q = 0; q < 4; ++q) {
                 const int cx = (q % 2) * width / 2 + width / 4,
                           cy = (q / 2) * height / 2 + height / 4;
@@ -260,7 +263,6 @@ TEST_F(HostE2E, TheHostsScreenshotIsTheBackdropAndTheSaverEndsWithTheHostsWindow
             return true;
         };
         ASSERT_TRUE(e2e::WaitUntil(quadrantsShown, 5s)) << saver->Stderr();
-        EXPECT_GT(NameInCorner(GrabHost()), 10);
         GrabHost().SavePpm(e2e::ArtifactDir() /
                            ("host-screenshot-" + std::to_string(width) + ".ppm"));
 
