@@ -274,6 +274,9 @@ Program::Program(const Xvfb& server, const ConfigHome& config,
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XSCREENSAVER_WINDOW");
+        // No session bus in a bare Xvfb: without this, libdbus autolaunches daemons that
+        // outlive the test.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
         for (const auto& [key, value] : extraEnv) setenv(key.c_str(), value.c_str(), 1);
         const int devnull = open("/dev/null", O_RDWR);
         const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
