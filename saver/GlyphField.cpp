@@ -1,0 +1,194 @@
+// The glyph field's set-up and tick.
+#include "saver/GlyphField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/DecimalText.h"
+#include "app/PackedColour.h"
+#include "saver/Headings.h"
+#include "saver/PictographTable.h"
+#include "saver/Tints.h"
+
+namespace {
+
+// The template as designed: caption "C", 18 points, light cyan, visible.
+constexpr float kTemplateTop = 120;
+constexpr float kTemplateLeft = 270;
+constexpr float kTemplateWidth = 255;
+constexpr float kTemplateHeight = 390;
+constexpr int16_t kTemplatePoints = 18;
+constexpr uint8_t kTemplateCaption = 'C';
+constexpr int kTemplateRed = 128, kTemplateGreen = 255, kTemplateBlue = 255;
+
+constexpr int kGlyphCodes = 255;  // g = floor(r * 255) never reaches 255
+constexpr int kHeadingCount = kLastHeading - kFirstHeading + 1;
+
+// floor(r * factor) for the small factors of the tick; r * factor stays far inside int range.
+int16_t FloorTimes(float r, int16_t factor) {
+    return static_cast<int16_t>(std::floor(r * static_cast<float>(factor)));
+}
+
+// The 16-bit product of a heading component and a step, saturated rather than wrapped.
+int16_t Product16(int16_t a, int16_t b) {
+    const int32_t p = int32_t{a} * int32_t{b};
+    return static_cast<int16_t>(std::clamp<int32_t>(p, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+int16_t JumpSpeedOf(const SettingsRecord& s) {
+    return std::clamp(s.JumpSpeed, kMinJumpSpeed, kMaxJumpSpeed);
+}
+
+}  // namespace
+
+GlyphField::GlyphField(Variables& variables, const ScreenTwips& screen, GlyphMeasure& measure,
+                       RandomSource& random, DayClock& clock, WarningSink warn)
+    : variables_(variables),
+      screen_(screen),
+      measure_(measure),
+      random_(random),
+      clock_(clock),
+      warn_(std::move(warn)),
+      Label1_{Template()} {
+    Label1_.reserve(kMaxObjects);
+}
+
+Glyph GlyphField::Template() {
+    Glyph g;
+    g.top = kTemplateTop;
+    g.left = kTemplateLeft;
+    g.width = kTemplateWidth;
+    g.height = kTemplateHeight;
+    g.fontSize = kTemplatePoints;
+    g.visible = true;
+    g.foreColour = PackColour(kTemplateRed, kTemplateGreen, kTemplateBlue);
+    g.caption = kTemplateCaption;
+    return g;
+}
+
+int GlyphField::ObjectCount() const {
+    return std::clamp<int>(variables_.SaverSettings.NumberOfObjects, 0, kMaxObjects);
+}
+
+void GlyphField::Resize(Glyph& glyph) {
+    const TwipsSize size = measure_.Measure(glyph.caption, glyph.fontSize);
+    glyph.width = size.width;
+    glyph.height = size.height;
+}
+
+void GlyphField::SetFontSize(Glyph& glyph, int16_t points) {
+    glyph.fontSize = points;
+    Resize(glyph);
+    ++lookVersion_;
+}
+
+void GlyphField::SetCaption(Glyph& glyph, uint8_t code) {
+    glyph.caption = code;
+    Resize(glyph);
+    ++lookVersion_;
+}
+
+void GlyphField::SetUp() {
+    const SettingsRecord& s = variables_.SaverSettings;
+    auto warn = [this](const std::string& line) {
+        if (warn_) warn_(line);
+    };
+    if (s.NumberOfObjects > kMaxObjects) {
+        warn("glimtuck: NumberOfObjects " + DecimalText(s.NumberOfObjects) + " is more than " +
+             std::to_string(kMaxObjects) + "; using " + std::to_string(kMaxObjects));
+    }
+    if (s.JumpSpeed != JumpSpeedOf(s)) {
+        warn("glimtuck: JumpSpeed " + DecimalText(s.JumpSpeed) + " is out of range; using " +
+             DecimalText(JumpSpeedOf(s)));
+    }
+    const int16_t points = std::clamp(s.ObjectSize, kMinObjectPoints, kMaxObjectPoints);
+    if (points != s.ObjectSize && ObjectCount() > 0) {
+        warn("glimtuck: ObjectSize " + DecimalText(s.ObjectSize) + " is not a usable font size; using " +
+             DecimalText(points));
+    }
+
+    // 1
+    random_.Randomize();
+    // 2
+    const int count = ObjectCount();
+    for (int i = 0; i < count; ++i) {
+        // 3: a new element takes over the template's design values, hidden.
+        if (i >= static_cast<int>(Label1_.size())) {
+            Glyph copy = Template();
+            copy.visible = false;
+            Label1_.push_back(copy);
+        }
+        Glyph& g = Label1_[i];
+        // 4, 5
+        SetFontSize(g, points);
+        g.visible = true;
+        // 6, 7: measured with the caption the object has before its glyph is drawn.
+        const float h = g.height;
+        const float rTop = random_.Rnd();
+        g.top = (screen_.HeightTwips() - h) * rTop;
+        const float w = g.width;
+        const float rLeft = random_.Rnd();
+        g.left = (screen_.WidthTwips() - w) * rLeft;
+        // 8
+        if (const auto colour = DrawTint(s.ObjectTint, random_)) g.foreColour = *colour;
+        // 9
+        int code = 0;
+        do {
+            code = static_cast<int>(std::floor(random_.Rnd() * kGlyphCodes));
+        } while (code < kFirstPictographCode);
+        SetCaption(g, static_cast<uint8_t>(code));
+        // 10
+        const int heading = static_cast<int>(std::floor(random_.Rnd() * kHeadingCount)) + 1;
+        g.tag = DecimalText(static_cast<int16_t>(heading));
+        // 11
+        const int n = ParseDecimal(g.tag).value_or(kFirstHeading);
+        const Heading& row = kHeadings[std::clamp(n, kFirstHeading, kLastHeading)];
+        variables_.DirectionY[i] = row.y;
+        variables_.DirectionX[i] = row.x;
+    }
+}
+
+void GlyphField::Tick() {
+    const int16_t jump = JumpSpeedOf(variables_.SaverSettings);
+    auto& dirY = variables_.DirectionY;
+    auto& dirX = variables_.DirectionX;
+    // 2: fixed for the tick.
+    const int count = std::min<int>(ObjectCount(), static_cast<int>(Label1_.size()));
+    for (int i = 0; i < count; ++i) {
+        Glyph& g = Label1_[i];
+        // 3
+        random_.Randomize(clock_.SecondsSinceMidnight());
+        // 4, 5
+        const float v = static_cast<float>(FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips;
+        const auto h = static_cast<int16_t>(
+            std::clamp<long>(std::lround((FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips),
+                             std::numeric_limits<int16_t>::min(),
+                             std::numeric_limits<int16_t>::max()));
+        // 6
+        g.top = g.top + static_cast<float>(dirY[i]) * v;
+        // 7
+        if (g.top <= 0.0f) {
+            dirY[i] = FloorTimes(random_.Rnd(), 2);
+            dirX[i] = FloorTimes(random_.Rnd(), 3) - 1;
+        }
+        // 8
+        if (screen_.HeightTwips() - g.height <= g.top) {
+            dirY[i] = FloorTimes(random_.Rnd(), 2) - 1;
+            dirX[i] = FloorTimes(random_.Rnd(), 3) - 1;
+        }
+        // 9: DirectionX as the vertical re-rolls left it.
+        g.left = g.left + static_cast<float>(Product16(dirX[i], h));
+        // 10
+        if (g.left <= 0.0f) {
+            dirX[i] = FloorTimes(random_.Rnd(), 2);
+            dirY[i] = FloorTimes(random_.Rnd(), 3) - 1;
+        }
+        // 11
+        if (screen_.WidthTwips() - g.width <= g.left) {
+            dirX[i] = FloorTimes(random_.Rnd(), 2) - 1;
+            dirY[i] = FloorTimes(random_.Rnd(), 3) - 1;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+// The glyph field: the Label1 objects with their set-up and the animation tick. Toolkit-free:
+// the window supplies the screen size and the font measurement, and paints what is here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/SaverSettings.h"
+#include "app/Variables.h"
+#include "platform/RandomSource.h"
+
+// One element of Label1: a self-sizing label showing one character of the pictograph font.
+// Positions and sizes are in twips.
+struct Glyph {
+    float top = 0;
+    float left = 0;
+    float width = 0;
+    float height = 0;
+    int16_t fontSize = 0;  // points
+    bool visible = false;
+    int32_t foreColour = 0;  // packed
+    uint8_t caption = 0;     // 8-bit character code
+    std::string tag;
+};
+
+struct TwipsSize {
+    float width = 0;
+    float height = 0;
+};
+
+// The screen the glyphs bounce in, read afresh at every use.
+class ScreenTwips {
+public:
+    virtual ~ScreenTwips() = default;
+    virtual float WidthTwips() const = 0;
+    virtual float HeightTwips() const = 0;
+};
+
+// The size a self-sizing label takes for one character at a font size.
+class GlyphMeasure {
+public:
+    virtual ~GlyphMeasure() = default;
+    virtual TwipsSize Measure(uint8_t code, int16_t points) = 0;
+};
+
+inline constexpr float kStepTwips = 15.0f;
+inline constexpr int16_t kMinJumpSpeed = -2185;  // beyond these a horizontal step leaves 16 bits
+inline constexpr int16_t kMaxJumpSpeed = 2184;
+inline constexpr int16_t kMinObjectPoints = 1;
+inline constexpr int16_t kMaxObjectPoints = 144;  // two inches: larger sprites only cost memory
+
+class GlyphField {
+public:
+    GlyphField(Variables& variables, const ScreenTwips& screen, GlyphMeasure& measure,
+               RandomSource& random, DayClock& clock, WarningSink warn = {});
+
+    // The design-time template, element 0 before set-up.
+    static Glyph Template();
+
+    // Creates and places the objects (once per run).
+    void SetUp();
+    // Moves every object one hop and re-rolls the headings of those at an edge. Pending window
+    // events are the caller's to process first.
+    void Tick();
+
+    const std::vector<Glyph>& Label1() const { return Label1_; }
+    // How many objects the tick moves: NumberOfObjects, within 0 .. the tables' size.
+    int ObjectCount() const;
+    // Bumped whenever a glyph's look (caption, size, colour, visibility) changes.
+    uint64_t LookVersion() const { return lookVersion_; }
+
+private:
+    void SetFontSize(Glyph& glyph, int16_t points);
+    void SetCaption(Glyph& glyph, uint8_t code);
+    void Resize(Glyph& glyph);
+
+    Variables& variables_;
+    const ScreenTwips& screen_;
+    GlyphMeasure& measure_;
+    RandomSource& random_;
+    DayClock& clock_;
+    WarningSink warn_;
+    std::vector<Glyph> Label1_;
+    uint64_t lookVersion_ = 0;
+};
