@@ -9,11 +9,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
+#ifdef GLIMTUCK_TICK_COUNTER
+#include <sys/resource.h>
+#endif
 
 #include "app/PackedColour.h"
 #include "app/StartupMode.h"
@@ -31,6 +35,12 @@ constexpr int kGrabRetryMs = 50;
 constexpr int kGrabAttempts = 40;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
+// Bounds on the refresh rate the screen reports, so a wild value cannot stall or flood frames.
+constexpr double kMinRefreshHz = 30.0;
+constexpr double kMaxRefreshHz = 240.0;
+constexpr int kMillisecondsPerSecond = 1000;
+
+void WarnLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 QColor FromPacked(int32_t packed) {
     return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
@@ -45,7 +55,8 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       variables_(variables),
       pointer_(pointer),
       endProgram_(std::move(endProgram)),
-      metrics_(PrimaryScreenMetrics()) {
+      metrics_(PrimaryScreenMetrics()),
+      field_(variables, screen_, pictographs_, random_, clock_, WarnLine) {
     setWindowTitle(QStringLiteral("1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -57,6 +68,11 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
 
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, &frmMain::GrabInput);
+
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &frmMain::Frame);
+    sinceFrame_.start();
 }
 
 frmMain::~frmMain() {
@@ -118,11 +134,26 @@ void frmMain::RunPath() {
     // R9
     authorLabelVisible_ = true;
 
-    // R10: the glyph field set-up.
+    // R10: the glyph field set-up. What it placed counts as painted by the full paint below.
+    field_.SetUp();
+    renderer_.TakeDamage(field_);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const double hz = std::clamp(screen->refreshRate(), kMinRefreshHz, kMaxRefreshHz);
+        framePeriodMs_ = static_cast<int>(kMillisecondsPerSecond / hz);
+    }
 
     // R11
     ShowCovering();
     update();
+#ifdef GLIMTUCK_TICK_COUNTER
+    runClock_.start();
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("GLIMTUCK_BENCH_SECONDS", &ok);
+    if (ok && seconds > 0) {
+        QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
+                           &frmMain::ReportTicks);
+    }
+#endif
 }
 
 void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
@@ -260,7 +291,8 @@ void frmMain::paintEvent(QPaintEvent* event) {
     }
     if (hasPicture) painter.drawImage(QPoint(0, 0), picture_->image);
     // Glyphs are drawn here, above the backdrop and below the maker's name.
-    if (authorLabelVisible_) {
+    renderer_.Paint(painter, event->region(), field_);
+    if (authorLabelVisible_ && event->region().intersects(AuthorLabelRect())) {
         painter.setPen(authorColour_);
         painter.setFont(font());
         painter.drawText(AuthorLabelRect(), Qt::AlignLeft | Qt::AlignTop, authorCaption_);
@@ -301,6 +333,7 @@ void frmMain::Form_Unload() {
     ended_ = true;
     Timer1_.stop();
     grabRetry_.stop();
+    frameTimer_.stop();
     pointer_.ShowCursor(true);
     ApplyPointerState();
     if (endProgram_) endProgram_();
@@ -311,4 +344,38 @@ void frmMain::Timer1_Timer() {
     // Pending input first, so an exit rule ends the saver before another hop.
     QCoreApplication::processEvents();
     if (ended_) return;
+    field_.Tick();
+#ifdef GLIMTUCK_TICK_COUNTER
+    ++ticks_;
+#endif
+    RequestFrame();
 }
+
+void frmMain::RequestFrame() {
+    if (frameTimer_.isActive()) return;
+    const qint64 wait = framePeriodMs_ - sinceFrame_.elapsed();
+    frameTimer_.start(static_cast<int>(std::max<qint64>(wait, 0)));
+}
+
+void frmMain::Frame() {
+    if (ended_) return;
+    sinceFrame_.restart();
+    const QRegion damage = renderer_.TakeDamage(field_);
+    // At once, so the places just taken as painted are painted before the next tick.
+    if (!damage.isEmpty()) repaint(damage);
+}
+
+#ifdef GLIMTUCK_TICK_COUNTER
+// Benchmark builds only: ticks and CPU time of the whole run, then the normal unload.
+void frmMain::ReportTicks() {
+    const double seconds = runClock_.nsecsElapsed() / 1e9;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    std::fprintf(stderr, "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
+                 static_cast<long long>(ticks_), seconds, ticks_ / seconds, cpu);
+    std::fflush(stderr);
+    Form_Unload();
+}
+#endif

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,11 @@
 
 #include "platform/PointerCounter.h"
 #include "platform/ScreenMetrics.h"
+#include "platform/SystemRandom.h"
+#include "saver/GlyphField.h"
+#include "saver/GlyphRenderer.h"
+#include "saver/MetricsScreen.h"
+#include "saver/PictographFont.h"
 #include "snapshot/Picture.h"
 
 struct Variables;
@@ -57,6 +63,8 @@ public:
     QColor BackColour() const { return backColour_; }
     // The desktop snapshot the window shows, or none.
     const PicturePtr& Backdrop() const { return picture_; }
+    const GlyphField& Field() const { return field_; }
+    const GlyphRenderer& Renderer() const { return renderer_; }
 
     static constexpr int kAuthorLabelWidthTwips = 1695;
     static constexpr int kAuthorLabelHeightTwips = 255;
@@ -79,6 +87,8 @@ private:
     void PlaceAuthorLabel();
     PicturePtr TakeBackdrop();
     QSize LogicalSize(QSize devicePixels) const;
+    void RequestFrame();
+    void Frame();
     void ShowCovering();
     // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
     void TakeSnapshot();
@@ -108,4 +118,21 @@ private:
     double authorLeftTwips_ = 360;
     double authorTopTwips_ = 1320;
     bool authorLabelVisible_ = false;
+
+    // The glyph field and its paint. The field sees the screen only through metrics_.
+    SystemRandom random_;
+    SystemDayClock clock_;
+    MetricsScreen screen_{metrics_};
+    PictographFont pictographs_{metrics_};
+    GlyphField field_;
+    GlyphRenderer renderer_{pictographs_, metrics_};
+    // Frames follow the ticks but come no more often than the screen refreshes.
+    QTimer frameTimer_;
+    QElapsedTimer sinceFrame_;
+    int framePeriodMs_ = 16;
+#ifdef GLIMTUCK_TICK_COUNTER
+    void ReportTicks();
+    int64_t ticks_ = 0;
+    QElapsedTimer runClock_;
+#endif
 };

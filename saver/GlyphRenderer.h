@@ -1,0 +1,62 @@
+// Paints the glyph field fast: one sprite per distinct look, made once, and a damage region of
+// whole tiles so the repaint stays a few rectangles however many glyphs move.
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ScreenMetrics.h"
+#include "saver/GlyphField.h"
+#include "saver/PictographFont.h"
+
+class QPainter;
+
+class GlyphRenderer {
+public:
+    GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics);
+
+    // Where a glyph shows, in pixels of the window.
+    QRect PixelRect(const Glyph& glyph) const;
+
+    // Brings the sprites up to the field's look (cheap when nothing changed).
+    void Sync(const GlyphField& field);
+
+    // Everything that changed since the last call: the old and new places of each glyph that
+    // moved, as whole tiles. The places returned count as painted.
+    QRegion TakeDamage(const GlyphField& field);
+
+    // Draws every visible glyph that meets the region, in object order.
+    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const;
+
+    static constexpr int kTilePixels = 32;
+
+private:
+    struct SpriteKey {
+        uint8_t caption;
+        int16_t points;
+        int32_t colour;
+        friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
+        friend size_t qHash(const SpriteKey& key, size_t seed) {
+            return qHashMulti(seed, key.caption, key.points, key.colour);
+        }
+    };
+
+    QImage MakeSprite(const Glyph& glyph) const;
+    void MarkTiles(const QRect& rect);
+
+    PictographFont& font_;
+    const ScreenMetrics& metrics_;
+    uint64_t syncedLook_ = ~uint64_t{0};
+    QHash<SpriteKey, QImage> sprites_;
+    std::vector<QImage> spriteOf_;  // per glyph, sharing the images of sprites_
+    std::vector<QRect> painted_;           // per glyph, where it was last painted
+    // Dirty tiles of the current frame, row-major.
+    int tileColumns_ = 0;
+    int tileRows_ = 0;
+    std::vector<uint8_t> dirty_;
+};

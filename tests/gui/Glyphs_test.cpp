@@ -1,0 +1,188 @@
+// The pictograph font, the glyph renderer and the glyph field inside the saver window, on real
+// widgets and real fonts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRawFont>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+
+#include "app/Variables.h"
+#include "saver/GlyphRenderer.h"
+#include "saver/PictographFont.h"
+#include "saver/PictographTable.h"
+#include "saver/frmMain.h"
+
+namespace {
+
+constexpr char kDebianBoldPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+QString BoldFontFile() {
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans:bold")});
+    if (match.waitForFinished(5000)) {
+        const QString file = QString::fromLocal8Bit(match.readAllStandardOutput()).trimmed();
+        if (file.contains(QLatin1String("DejaVuSans-Bold"))) return file;
+    }
+    return QString::fromLatin1(kDebianBoldPath);
+}
+
+TEST(PictographFont, EveryCodeDrawsAPictureInDejaVuSansBold) {
+    const QString file = BoldFontFile();
+    ASSERT_TRUE(std::filesystem::exists(file.toStdString())) << file.toStdString();
+    const QRawFont raw(file, 40);
+    ASSERT_TRUE(raw.isValid());
+    for (int code = kFirstPictographCode; code <= kLastPictographCode; ++code) {
+        const QString text = PictographFont::Text(static_cast<uint8_t>(code));
+        const char32_t cp = Pictograph(code);
+        EXPECT_TRUE(raw.supportsCharacter(cp)) << code;
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        ASSERT_EQ(glyphs.size(), 1) << code;
+        EXPECT_NE(glyphs[0], 0u) << code;
+        EXPECT_FALSE(raw.pathForGlyph(glyphs[0]).isEmpty()) << "no ink for code " << code;
+    }
+}
+
+TEST(PictographFont, LabelsSizeThemselvesToCharacterAndFontSize) {
+    ScreenMetrics metrics;  // 15 twips per pixel
+    metrics.geometry = QRect(0, 0, 1920, 1080);
+    PictographFont font(metrics);
+    EXPECT_TRUE(font.HasFamily());
+    const TwipsSize small = font.Measure('C', 18);
+    const TwipsSize large = font.Measure('C', 36);
+    EXPECT_GT(small.width, 0);
+    EXPECT_GT(small.height, small.width * 0.5f);
+    EXPECT_NEAR(large.height / small.height, 2.0f, 0.15f);
+    // Whole pixels in twips.
+    EXPECT_EQ(std::fmod(small.width, 15.0f), 0.0f);
+    EXPECT_EQ(std::fmod(small.height, 15.0f), 0.0f);
+    // Characters differ in width: the size follows the character.
+    bool differs = false;
+    for (int code = kFirstPictographCode; code <= kLastPictographCode; ++code) {
+        differs |= font.Measure(static_cast<uint8_t>(code), 18).width != small.width;
+    }
+    EXPECT_TRUE(differs);
+}
+
+// A field of scripted glyphs for the renderer.
+struct OneGlyphField {
+    class Screen final : public ScreenTwips {
+    public:
+        float WidthTwips() const override { return 640 * 15; }
+        float HeightTwips() const override { return 480 * 15; }
+    };
+    class Fixed final : public RandomSource {
+    public:
+        float Rnd() override { return next; }
+        void Randomize() override {}
+        void Randomize(float) override {}
+        float next = 0.5f;
+    };
+    class Clock final : public DayClock {
+    public:
+        float SecondsSinceMidnight() override { return 0; }
+    };
+
+    OneGlyphField() {
+        metrics.geometry = QRect(0, 0, 640, 480);
+        variables.SaverSettings = DefaultSettings();
+        variables.SaverSettings.NumberOfObjects = 1;
+        variables.SaverSettings.ObjectTint = 16;  // white: s = round(0.5 * 130 + 126) = 191
+        field.SetUp();
+    }
+    ScreenMetrics metrics;
+    Variables variables;
+    Screen screen;
+    Fixed random;
+    Clock clock;
+    PictographFont font{metrics};
+    GlyphField field{variables, screen, font, random, clock};
+    GlyphRenderer renderer{font, metrics};
+};
+
+int CountNear(const QImage& image, const QRect& area, QColor colour, int tol) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += std::abs(c.red() - colour.red()) <= tol &&
+                 std::abs(c.green() - colour.green()) <= tol &&
+                 std::abs(c.blue() - colour.blue()) <= tol;
+        }
+    }
+    return n;
+}
+
+TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeTilesAndPaintDrawsOnlyThere) {
+    OneGlyphField f;
+    const QRect first = f.renderer.PixelRect(f.field.Label1()[0]);
+    const QRegion initial = f.renderer.TakeDamage(f.field);
+    EXPECT_TRUE(initial.contains(first));
+    EXPECT_TRUE(f.renderer.TakeDamage(f.field).isEmpty()) << "nothing moved";
+
+    // One tick: a step of 11 units on each axis along heading 5 (down and right).
+    f.field.Tick();
+    const QRect second = f.renderer.PixelRect(f.field.Label1()[0]);
+    ASSERT_NE(first, second);
+    const QRegion damage = f.renderer.TakeDamage(f.field);
+    EXPECT_TRUE(damage.contains(first));
+    EXPECT_TRUE(damage.contains(second));
+    for (const QRect& r : damage) {
+        EXPECT_EQ(r.left() % GlyphRenderer::kTilePixels, 0);
+        EXPECT_EQ(r.top() % GlyphRenderer::kTilePixels, 0);
+    }
+    EXPECT_LE(damage.rectCount(), 8);
+
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor(128, 0, 0));
+    {
+        QPainter painter(&image);
+        f.renderer.Paint(painter, QRegion(image.rect()), f.field);
+    }
+    const QColor glyph(191, 191, 191);
+    EXPECT_GT(CountNear(image, second, glyph, 40), 20);
+    EXPECT_EQ(CountNear(image, image.rect(), glyph, 40), CountNear(image, second, glyph, 40));
+}
+
+TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
+    Variables variables;
+    variables.SaverSettings = DefaultSettings();
+    variables.SaverSettings.OverallSpeed = 991;  // a tick every 10 ms
+    PointerCounter pointer;
+    frmMain window(variables, pointer, [] {});
+    window.RunPath();
+    const auto& glyphs = window.Field().Label1();
+    ASSERT_EQ(glyphs.size(), 100u);
+    const std::vector<Glyph> before = glyphs;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_TRUE(glyphs[i].visible);
+        EXPECT_EQ(glyphs[i].fontSize, 30);
+        EXPECT_NE(variables.DirectionY[i] | variables.DirectionX[i], 0);
+    }
+    const QImage frame = window.grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < frame.height(); y += 2) {
+        for (int x = 0; x < frame.width(); x += 2) {
+            coloured += frame.pixelColor(x, y) != QColor(128, 0, 0);
+        }
+    }
+    EXPECT_GT(coloured, 1000);
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            int moved = 0;
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                moved += glyphs[i].top != before[i].top || glyphs[i].left != before[i].left;
+            }
+            return moved > 90;
+        },
+        2000));
+}
+
+}  // namespace
