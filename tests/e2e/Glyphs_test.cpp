@@ -1,0 +1,174 @@
+// The glyph field in the real program: glyphs over the back colour, moving, and the exit rules
+// still prompt at the fastest settings.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "XHarness.h"
+
+using namespace std::chrono_literals;
+using e2e::Rgb;
+
+namespace {
+
+constexpr Rgb kBack{128, 0, 0};
+constexpr int kInkTolerance = 40;
+constexpr int kCell = 6;  // pieces of one pictograph closer than this count as one glyph
+
+bool Ink(const Rgb& p) { return !e2e::Near(p, kBack, kInkTolerance); }
+
+// Groups of touching cells that hold ink, outside the maker's name in the corner.
+struct Blobs {
+    int count = 0;
+    int colours = 0;
+};
+
+Blobs FindBlobs(const e2e::Image& shot) {
+    const int cols = shot.width / kCell, rows = shot.height / kCell;
+    std::vector<int> cellColour(size_t(cols) * rows, -1);
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < cols; ++cx) {
+            if (cx >= cols - 120 / kCell && cy >= rows - 24 / kCell) continue;
+            for (int y = cy * kCell; y < (cy + 1) * kCell && cellColour[cy * cols + cx] < 0; ++y) {
+                for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
+                    const Rgb p = shot.At(x, y);
+                    if (Ink(p)) {
+                        cellColour[cy * cols + cx] = (p.r >> 5) << 6 | (p.g >> 5) << 3 | (p.b >> 5);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    Blobs blobs;
+    std::set<int> colours;
+    std::vector<bool> seen(cellColour.size(), false);
+    std::vector<int> stack;
+    for (int start = 0; start < int(cellColour.size()); ++start) {
+        if (cellColour[start] < 0 || seen[start]) continue;
+        ++blobs.count;
+        colours.insert(cellColour[start]);
+        stack = {start};
+        seen[start] = true;
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            const int cx = c % cols, cy = c / cols;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = cx + dx, ny = cy + dy;
+                    if (nx < 0 || ny < 0 || nx >= cols || ny >= rows) continue;
+                    const int n = ny * cols + nx;
+                    if (cellColour[n] >= 0 && !seen[n]) {
+                        seen[n] = true;
+                        stack.push_back(n);
+                    }
+                }
+            }
+        }
+    }
+    blobs.colours = int(colours.size());
+    return blobs;
+}
+
+class GlyphsE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
+
+    // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
+    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
+        config.Write(values);
+        auto program = std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
+        const bool up = e2e::WaitUntil(
+            [&] {
+                bool covering = false;
+                for (Window w : server.MappedTopLevels()) {
+                    const auto g = server.GeometryOf(w);
+                    covering |= g.x == 0 && g.y == 0 && g.width == server.Width() &&
+                                g.height == server.Height();
+                }
+                if (!covering) return false;
+                const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
+                int back = 0, ink = 0;
+                for (int x = 0; x < strip.width; x += 4) {
+                    for (int y = 0; y < strip.height; y += 4) {
+                        back += strip.At(x, y) == kBack;
+                        ink += Ink(strip.At(x, y));
+                    }
+                }
+                return back > 1000 && ink > 0;
+            },
+            5s);
+        EXPECT_TRUE(up) << program->Stderr();
+        return program;
+    }
+
+    e2e::Xvfb server{1920, 1080};
+    e2e::ConfigHome config;
+};
+
+}  // namespace
+
+TEST_F(GlyphsE2E, TheDefaultsShowAboutAHundredColouredGlyphsThatMove) {
+    auto saver = StartSaver({});
+    const e2e::Image first = server.GrabScreen();
+    std::this_thread::sleep_for(500ms);  // the interval under test: ten ticks of 51 ms
+    const e2e::Image second = server.GrabScreen();
+    first.SavePpm(e2e::ArtifactDir() / "glyphs-defaults.ppm");
+
+    for (const e2e::Image* shot : {&first, &second}) {
+        const Blobs blobs = FindBlobs(*shot);
+        // Glyphs that overlap merge, and a dark one may vanish into the back colour.
+        EXPECT_GE(blobs.count, 55);
+        EXPECT_LE(blobs.count, 130);
+        EXPECT_GE(blobs.colours, 20) << "multi-coloured glyphs";
+        EXPECT_EQ(shot->At(0, server.Height() - 1), kBack);
+    }
+    // Where glyphs moved the pictures differ; everything that differs is glyph ink in one of them.
+    int differ = 0, differOverBack = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            const Rgb a = first.At(x, y), b = second.At(x, y);
+            if (a == b) continue;
+            ++differ;
+            differOverBack += !Ink(a) && !Ink(b) && !(a == kBack) && !(b == kBack);
+        }
+    }
+    EXPECT_GT(differ, 20000);
+    EXPECT_LT(differOverBack, differ / 4);
+    EXPECT_TRUE(saver->Running());
+    saver->Signal(SIGKILL);
+}
+
+TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsAKeyStillEndsItAtOnce) {
+    auto saver = StartSaver(
+        {{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(saver->Running()) << saver->Stderr();
+    server.TapKey(XK_a);
+    const auto status = saver->WaitExit(2s);
+    ASSERT_TRUE(status.has_value()) << "a key did not end the saver";
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(server.CursorHidden());
+}
+
+TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
+    server.MovePointer(10, 10);
+    auto saver = StartSaver(
+        {{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
+    for (int i = 1; i <= 5; ++i) {
+        server.MovePointer(100 + 20 * i, 100 + 10 * i);
+        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
+    server.MovePointer(400, 400);
+    const auto status = saver->WaitExit(2s);
+    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
+    EXPECT_EQ(*status, 0);
+}
