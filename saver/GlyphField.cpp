@@ -22,12 +22,17 @@ constexpr int16_t kTemplatePoints = 18;
 constexpr uint8_t kTemplateCaption = 'C';
 constexpr int kTemplateRed = 128, kTemplateGreen = 255, kTemplateBlue = 255;
 
+constexpr auto kStepTwipsWhole = static_cast<int32_t>(kStepTwips);
 constexpr int kGlyphCodes = 255;  // g = floor(r * 255) never reaches 255
 constexpr int kHeadingCount = kLastHeading - kFirstHeading + 1;
 
-// floor(r * factor) for the small factors of the tick; r * factor stays far inside int range.
+// floor(r * factor), r in [0, 1): the product lies within the 16-bit range, so the
+// truncating conversion and one correction give the floor without a library call.
 int16_t FloorTimes(float r, int16_t factor) {
-    return static_cast<int16_t>(std::floor(r * static_cast<float>(factor)));
+    const float x = r * static_cast<float>(factor);
+    auto n = static_cast<int32_t>(x);
+    if (static_cast<float>(n) > x) --n;
+    return static_cast<int16_t>(n);
 }
 
 // The 16-bit product of a heading component and a step, saturated rather than wrapped.
@@ -162,10 +167,11 @@ void GlyphField::Tick() {
         random_.Randomize(clock_.SecondsSinceMidnight());
         // 4, 5
         const float v = static_cast<float>(FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips;
+        // The step is whole already: converting it rounds nothing.
         const auto h = static_cast<int16_t>(
-            std::clamp<long>(std::lround((FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips),
-                             std::numeric_limits<int16_t>::min(),
-                             std::numeric_limits<int16_t>::max()));
+            std::clamp<int32_t>(static_cast<int32_t>((FloorTimes(random_.Rnd(), jump) + 1) * kStepTwipsWhole),
+                                std::numeric_limits<int16_t>::min(),
+                                std::numeric_limits<int16_t>::max()));
         // 6
         g.top = g.top + static_cast<float>(dirY[i]) * v;
         // 7

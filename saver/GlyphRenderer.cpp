@@ -25,19 +25,40 @@ QRect GlyphRenderer::PixelRect(const Glyph& glyph) const {
     return QRect(x, y, std::max(w, 0), std::max(h, 0));
 }
 
-QImage GlyphRenderer::MakeSprite(const Glyph& glyph) const {
+QRect GlyphRenderer::InkRect(size_t i, const Glyph& glyph) const {
+    const Sprite& sprite = spriteOf_[i];
+    return QRect(PixelRect(glyph).topLeft() + sprite.offset, sprite.image.size());
+}
+
+GlyphRenderer::Sprite GlyphRenderer::MakeSprite(const Glyph& glyph) const {
     const QRect r = PixelRect(glyph);
-    QImage sprite(std::max(r.width(), 1), std::max(r.height(), 1),
-                  QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter p(&sprite);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font_.FontFor(glyph.fontSize));
-    p.setPen(FromPacked(glyph.foreColour));
-    // A label clips its text to itself: whatever ink lies outside the box is not drawn.
-    p.drawText(QRect(0, 0, sprite.width(), sprite.height()), Qt::AlignLeft | Qt::AlignTop,
-               PictographFont::Text(glyph.caption));
-    return sprite;
+    QImage label(std::max(r.width(), 1), std::max(r.height(), 1),
+                 QImage::Format_ARGB32_Premultiplied);
+    label.fill(Qt::transparent);
+    {
+        QPainter p(&label);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font_.FontFor(glyph.fontSize));
+        p.setPen(FromPacked(glyph.foreColour));
+        // A label clips its text to itself: whatever ink lies outside the box is not drawn.
+        p.drawText(QRect(0, 0, label.width(), label.height()), Qt::AlignLeft | Qt::AlignTop,
+                   PictographFont::Text(glyph.caption));
+    }
+    // Only the inked part is kept: less to blend, and less to repaint when the glyph moves.
+    int left = label.width(), right = -1, top = label.height(), bottom = -1;
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return Sprite{QImage(), QPoint()};
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    return Sprite{label.copy(ink), ink.topLeft()};
 }
 
 void GlyphRenderer::Sync(const GlyphField& field) {
@@ -45,7 +66,7 @@ void GlyphRenderer::Sync(const GlyphField& field) {
     if (field.LookVersion() == syncedLook_ && spriteOf_.size() == glyphs.size()) return;
     syncedLook_ = field.LookVersion();
     // Glyphs that look alike share one image; images of looks no glyph has any more go.
-    QHash<SpriteKey, QImage> kept;
+    QHash<SpriteKey, Sprite> kept;
     spriteOf_.resize(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
@@ -87,7 +108,7 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     const auto& glyphs = field.Label1();
     bool any = false;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const QRect now = glyphs[i].visible ? PixelRect(glyphs[i]) : QRect();
+        const QRect now = glyphs[i].visible ? InkRect(i, glyphs[i]) : QRect();
         if (now == painted_[i]) continue;
         MarkTiles(painted_[i] & screen);
         MarkTiles(now & screen);
@@ -124,9 +145,9 @@ void GlyphRenderer::Paint(QPainter& painter, const QRegion& region,
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
     for (size_t i = 0; i < n; ++i) {
         const Glyph& g = glyphs[i];
-        if (!g.visible) continue;
-        const QRect r = PixelRect(g);
+        if (!g.visible || spriteOf_[i].image.isNull()) continue;
+        const QRect r = InkRect(i, g);
         if (!bounds.intersects(r) || !region.intersects(r)) continue;
-        painter.drawImage(r.topLeft(), spriteOf_[i]);
+        painter.drawImage(r.topLeft(), spriteOf_[i].image);
     }
 }

@@ -20,8 +20,10 @@ class GlyphRenderer {
 public:
     GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics);
 
-    // Where a glyph shows, in pixels of the window.
+    // Where a glyph's label lies, in pixels of the window.
     QRect PixelRect(const Glyph& glyph) const;
+    // Where glyph i puts ink: the part of its label its sprite covers.
+    QRect InkRect(size_t i, const Glyph& glyph) const;
 
     // Brings the sprites up to the field's look (cheap when nothing changed).
     void Sync(const GlyphField& field);
@@ -46,14 +48,19 @@ private:
         }
     };
 
-    QImage MakeSprite(const Glyph& glyph) const;
+    // The ink of a glyph's label, cut to its bounding box, and where that box lies in the label.
+    struct Sprite {
+        QImage image;
+        QPoint offset;
+    };
+    Sprite MakeSprite(const Glyph& glyph) const;
     void MarkTiles(const QRect& rect);
 
     PictographFont& font_;
     const ScreenMetrics& metrics_;
     uint64_t syncedLook_ = ~uint64_t{0};
-    QHash<SpriteKey, QImage> sprites_;
-    std::vector<QImage> spriteOf_;  // per glyph, sharing the images of sprites_
+    QHash<SpriteKey, Sprite> sprites_;
+    std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
     std::vector<QRect> painted_;           // per glyph, where it was last painted
     // Dirty tiles of the current frame, row-major.
     int tileColumns_ = 0;

@@ -39,6 +39,11 @@ constexpr std::chrono::milliseconds kPaintLimit{1000};
 constexpr double kMinRefreshHz = 30.0;
 constexpr double kMaxRefreshHz = 240.0;
 constexpr int kMillisecondsPerSecond = 1000;
+// Frames may take at most this share of the time, so heavy frames at a 1 ms tick do not eat
+// the ticks: the frame rate drops instead, down to a floor.
+constexpr double kFrameTimeShare = 0.04;
+constexpr double kFrameCostSmoothing = 0.2;
+constexpr int kSlowestFramePeriodMs = 100;
 
 void WarnLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
@@ -147,6 +152,9 @@ void frmMain::RunPath() {
     update();
 #ifdef GLIMTUCK_TICK_COUNTER
     runClock_.start();
+    startCpu_ = ProcessCpuSeconds();
+    std::fprintf(stderr, "glimtuck-bench start\n");
+    std::fflush(stderr);
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("GLIMTUCK_BENCH_SECONDS", &ok);
     if (ok && seconds > 0) {
@@ -353,7 +361,10 @@ void frmMain::Timer1_Timer() {
 
 void frmMain::RequestFrame() {
     if (frameTimer_.isActive()) return;
-    const qint64 wait = framePeriodMs_ - sinceFrame_.elapsed();
+    const double budgetMs = frameCostMs_ / kFrameTimeShare;
+    const int period = std::min(std::max(framePeriodMs_, static_cast<int>(budgetMs)),
+                                kSlowestFramePeriodMs);
+    const qint64 wait = period - sinceFrame_.elapsed();
     frameTimer_.start(static_cast<int>(std::max<qint64>(wait, 0)));
 }
 
@@ -363,16 +374,22 @@ void frmMain::Frame() {
     const QRegion damage = renderer_.TakeDamage(field_);
     // At once, so the places just taken as painted are painted before the next tick.
     if (!damage.isEmpty()) repaint(damage);
+    const double costMs = sinceFrame_.nsecsElapsed() / 1e6;
+    frameCostMs_ += kFrameCostSmoothing * (costMs - frameCostMs_);
 }
 
 #ifdef GLIMTUCK_TICK_COUNTER
-// Benchmark builds only: ticks and CPU time of the whole run, then the normal unload.
-void frmMain::ReportTicks() {
-    const double seconds = runClock_.nsecsElapsed() / 1e9;
+// Benchmark builds only: ticks and CPU time since the run path ended, then the normal unload.
+double frmMain::ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
-                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+void frmMain::ReportTicks() {
+    const double seconds = runClock_.nsecsElapsed() / 1e9;
+    const double cpu = ProcessCpuSeconds() - startCpu_;
     std::fprintf(stderr, "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
                  static_cast<long long>(ticks_), seconds, ticks_ / seconds, cpu);
     std::fflush(stderr);

@@ -130,9 +130,12 @@ private:
     QTimer frameTimer_;
     QElapsedTimer sinceFrame_;
     int framePeriodMs_ = 16;
+    double frameCostMs_ = 0;  // smoothed time a frame takes
 #ifdef GLIMTUCK_TICK_COUNTER
     void ReportTicks();
+    static double ProcessCpuSeconds();
     int64_t ticks_ = 0;
+    double startCpu_ = 0;
     QElapsedTimer runClock_;
 #endif
 };

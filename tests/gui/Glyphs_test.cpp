@@ -121,14 +121,14 @@ int CountNear(const QImage& image, const QRect& area, QColor colour, int tol) {
 
 TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeTilesAndPaintDrawsOnlyThere) {
     OneGlyphField f;
-    const QRect first = f.renderer.PixelRect(f.field.Label1()[0]);
+    const QRect first = f.renderer.InkRect(0, f.field.Label1()[0]);
     const QRegion initial = f.renderer.TakeDamage(f.field);
     EXPECT_TRUE(initial.contains(first));
     EXPECT_TRUE(f.renderer.TakeDamage(f.field).isEmpty()) << "nothing moved";
 
     // One tick: a step of 11 units on each axis along heading 5 (down and right).
     f.field.Tick();
-    const QRect second = f.renderer.PixelRect(f.field.Label1()[0]);
+    const QRect second = f.renderer.InkRect(0, f.field.Label1()[0]);
     ASSERT_NE(first, second);
     const QRegion damage = f.renderer.TakeDamage(f.field);
     EXPECT_TRUE(damage.contains(first));

@@ -1,0 +1,102 @@
+// One frame's paint at 1920 x 1080: 200 glyphs of 40 points over the back colour and over a
+// full-screen picture, and the damage-only frame the saver paints after a tick.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "BenchField.h"
+#include "saver/GlyphRenderer.h"
+#include "saver/PictographFont.h"
+
+namespace {
+
+const QColor kBack(128, 0, 0);
+
+struct PaintSetup {
+    explicit PaintSetup(int16_t objects, int16_t points) {
+        metrics.geometry = QRect(0, 0, kBenchWidth, kBenchHeight);
+        variables.SaverSettings = BenchSettings(objects, points);
+        field.SetUp();
+        renderer.Sync(field);
+        renderer.TakeDamage(field);
+    }
+    ScreenMetrics metrics;
+    Variables variables;
+    BenchScreen screen;
+    SystemRandom random;
+    SystemDayClock clock;
+    PictographFont font{metrics};
+    GlyphField field{variables, screen, font, random, clock};
+    GlyphRenderer renderer{font, metrics};
+    QImage target{kBenchWidth, kBenchHeight, QImage::Format_RGB32};
+};
+
+QImage Picture() {
+    QImage picture(kBenchWidth, kBenchHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kBenchHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < kBenchWidth; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return picture;
+}
+
+// The backdrop as the saver window paints it, then the glyphs.
+void PaintFrame(PaintSetup& s, const QRegion& region, const QImage* picture) {
+    QPainter painter(&s.target);
+    painter.setClipRegion(region);
+    painter.fillRect(region.boundingRect(), kBack);
+    if (picture != nullptr) painter.drawImage(QPoint(0, 0), *picture);
+    s.renderer.Paint(painter, region, s.field);
+}
+
+void BM_FullFrameSolid(benchmark::State& state) {
+    PaintSetup s(200, 40);
+    const QRegion all(s.target.rect());
+    for (auto _ : state) PaintFrame(s, all, nullptr);
+}
+
+void BM_FullFrameOverPicture(benchmark::State& state) {
+    PaintSetup s(200, 40);
+    const QImage picture = Picture();
+    const QRegion all(s.target.rect());
+    for (auto _ : state) PaintFrame(s, all, &picture);
+}
+
+// The frame after state.range(1) ticks, damage only, for range(0) glyphs.
+void BM_DamageFrame(benchmark::State& state) {
+    const auto objects = static_cast<int16_t>(state.range(0));
+    const auto points = static_cast<int16_t>(state.range(1));
+    const auto ticks = static_cast<int>(state.range(2));
+    PaintSetup s(objects, points);
+    int64_t rects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int t = 0; t < ticks; ++t) s.field.Tick();
+        state.ResumeTiming();
+        const QRegion damage = s.renderer.TakeDamage(s.field);
+        rects += damage.rectCount();
+        PaintFrame(s, damage, nullptr);
+    }
+    state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullFrameSolid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullFrameOverPicture)->Unit(benchmark::kMicrosecond);
+// The defaults (100 glyphs of 30 points, one tick a frame) and the maximum (200 of 40 points,
+// about sixteen 1 ms ticks in a 60 Hz frame).
+BENCHMARK(BM_DamageFrame)->Args({100, 30, 1})->Args({200, 40, 16})->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
