@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <ctime>
+#include <time.h>
 
 namespace {
 
@@ -16,6 +17,20 @@ uint64_t Mix(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
+}
+
+// The coarse clock costs a few nanoseconds; its few milliseconds of resolution are finer than a
+// float holding the seconds of a day can show.
+std::chrono::system_clock::time_point Now() {
+#ifdef CLOCK_REALTIME_COARSE
+    timespec ts{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &ts) == 0) {
+        return std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+    }
+#endif
+    return std::chrono::system_clock::now();
 }
 
 }  // namespace
@@ -49,7 +64,7 @@ void SystemDayClock::Recompute(Clock::time_point now) {
 }
 
 float SystemDayClock::SecondsSinceMidnight() {
-    const auto now = Clock::now();
+    const auto now = Now();
     if (now >= recheckAt_ || now < midnight_) Recompute(now);
     auto since = now - midnight_;
     if (since >= kDay) since -= kDay;

@@ -26,6 +26,7 @@ QRect GlyphRenderer::PixelRect(const Glyph& glyph) const {
 }
 
 QRect GlyphRenderer::InkRect(size_t i, const Glyph& glyph) const {
+    if (i >= spriteOf_.size()) return PixelRect(glyph);  // not synced yet: the whole label
     const Sprite& sprite = spriteOf_[i];
     return QRect(PixelRect(glyph).topLeft() + sprite.offset, sprite.image.size());
 }

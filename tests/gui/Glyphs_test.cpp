@@ -121,8 +121,8 @@ int CountNear(const QImage& image, const QRect& area, QColor colour, int tol) {
 
 TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeTilesAndPaintDrawsOnlyThere) {
     OneGlyphField f;
-    const QRect first = f.renderer.InkRect(0, f.field.Label1()[0]);
     const QRegion initial = f.renderer.TakeDamage(f.field);
+    const QRect first = f.renderer.InkRect(0, f.field.Label1()[0]);
     EXPECT_TRUE(initial.contains(first));
     EXPECT_TRUE(f.renderer.TakeDamage(f.field).isEmpty()) << "nothing moved";
 
