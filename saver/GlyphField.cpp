@@ -110,8 +110,8 @@ void GlyphField::SetUp() {
     }
     const int16_t points = std::clamp(s.ObjectSize, kMinObjectPoints, kMaxObjectPoints);
     if (points != s.ObjectSize && ObjectCount() > 0) {
-        warn("glimtuck: ObjectSize " + DecimalText(s.ObjectSize) + " is not a usable font size; using " +
-             DecimalText(points));
+        warn("glimtuck: ObjectSize " + DecimalText(s.ObjectSize) +
+             " is not a usable font size; using " + DecimalText(points));
     }
 
     // 1
@@ -168,10 +168,9 @@ void GlyphField::Tick() {
         // 4, 5
         const float v = static_cast<float>(FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips;
         // The step is whole already: converting it rounds nothing.
-        const auto h = static_cast<int16_t>(
-            std::clamp<int32_t>(static_cast<int32_t>((FloorTimes(random_.Rnd(), jump) + 1) * kStepTwipsWhole),
-                                std::numeric_limits<int16_t>::min(),
-                                std::numeric_limits<int16_t>::max()));
+        const int32_t hWide = (FloorTimes(random_.Rnd(), jump) + 1) * kStepTwipsWhole;
+        const auto h = static_cast<int16_t>(std::clamp<int32_t>(
+            hWide, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
         // 6
         g.top = g.top + static_cast<float>(dirY[i]) * v;
         // 7

@@ -390,7 +390,8 @@ double frmMain::ProcessCpuSeconds() {
 void frmMain::ReportTicks() {
     const double seconds = runClock_.nsecsElapsed() / 1e9;
     const double cpu = ProcessCpuSeconds() - startCpu_;
-    std::fprintf(stderr, "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
+    std::fprintf(stderr,
+                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
                  static_cast<long long>(ticks_), seconds, ticks_ / seconds, cpu);
     std::fflush(stderr);
     Form_Unload();

@@ -83,7 +83,8 @@ protected:
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
         config.Write(values);
-        auto program = std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
+        auto program =
+            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
         const bool up = e2e::WaitUntil(
             [&] {
                 bool covering = false;

@@ -24,8 +24,8 @@ constexpr char kDebianBoldPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-
 
 QString BoldFontFile() {
     QProcess match;
-    match.start(QStringLiteral("fc-match"),
-                {QStringLiteral("-f"), QStringLiteral("%{file}"), QStringLiteral("DejaVu Sans:bold")});
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{file}"),
+                                             QStringLiteral("DejaVu Sans:bold")});
     if (match.waitForFinished(5000)) {
         const QString file = QString::fromLocal8Bit(match.readAllStandardOutput()).trimmed();
         if (file.contains(QLatin1String("DejaVuSans-Bold"))) return file;
