@@ -9,7 +9,7 @@ inline constexpr int kBenchWidth = 1920;
 inline constexpr int kBenchHeight = 1080;
 inline constexpr float kBenchTwipsPerPixel = 15.0f;
 
-class BenchScreen final : public ScreenTwips {
+class BenchScreen final : public FieldScreen {
 public:
     float WidthTwips() const override { return kBenchWidth * kBenchTwipsPerPixel; }
     float HeightTwips() const override { return kBenchHeight * kBenchTwipsPerPixel; }

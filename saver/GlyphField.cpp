@@ -48,7 +48,7 @@ int16_t JumpSpeedOf(const SettingsRecord& s) {
 
 }  // namespace
 
-GlyphField::GlyphField(Variables& variables, const ScreenTwips& screen, GlyphMeasure& measure,
+GlyphField::GlyphField(Variables& variables, const FieldScreen& screen, GlyphMeasure& measure,
                        RandomSource& random, DayClock& clock, WarningSink warn)
     : variables_(variables),
       screen_(screen),

@@ -30,9 +30,9 @@ struct TwipsSize {
 };
 
 // The screen the glyphs bounce in, read afresh at every use.
-class ScreenTwips {
+class FieldScreen {
 public:
-    virtual ~ScreenTwips() = default;
+    virtual ~FieldScreen() = default;
     virtual float WidthTwips() const = 0;
     virtual float HeightTwips() const = 0;
 };
@@ -52,7 +52,7 @@ inline constexpr int16_t kMaxObjectPoints = 144;  // two inches: larger sprites 
 
 class GlyphField {
 public:
-    GlyphField(Variables& variables, const ScreenTwips& screen, GlyphMeasure& measure,
+    GlyphField(Variables& variables, const FieldScreen& screen, GlyphMeasure& measure,
                RandomSource& random, DayClock& clock, WarningSink warn = {});
 
     // The design-time template, element 0 before set-up.
@@ -76,7 +76,7 @@ private:
     void Resize(Glyph& glyph);
 
     Variables& variables_;
-    const ScreenTwips& screen_;
+    const FieldScreen& screen_;
     GlyphMeasure& measure_;
     RandomSource& random_;
     DayClock& clock_;

@@ -13,6 +13,11 @@ QColor FromPacked(int32_t packed) {
 
 }  // namespace
 
+bool GlyphRenderer::Shown(const GlyphField& field, size_t i) {
+    // The template alone, with no objects asked for, is a design-time object: not shown.
+    return i < static_cast<size_t>(field.ObjectCount()) && field.Label1()[i].visible;
+}
+
 GlyphRenderer::GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics)
     : font_(font), metrics_(metrics) {}
 
@@ -109,7 +114,7 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     const auto& glyphs = field.Label1();
     bool any = false;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const QRect now = glyphs[i].visible ? InkRect(i, glyphs[i]) : QRect();
+        const QRect now = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
         if (now == painted_[i]) continue;
         MarkTiles(painted_[i] & screen);
         MarkTiles(now & screen);
@@ -146,7 +151,7 @@ void GlyphRenderer::Paint(QPainter& painter, const QRegion& region,
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
     for (size_t i = 0; i < n; ++i) {
         const Glyph& g = glyphs[i];
-        if (!g.visible || spriteOf_[i].image.isNull()) continue;
+        if (!Shown(field, i) || spriteOf_[i].image.isNull()) continue;
         const QRect r = InkRect(i, g);
         if (!bounds.intersects(r) || !region.intersects(r)) continue;
         painter.drawImage(r.topLeft(), spriteOf_[i].image);

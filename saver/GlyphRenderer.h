@@ -32,7 +32,7 @@ public:
     // moved, as whole tiles. The places returned count as painted.
     QRegion TakeDamage(const GlyphField& field);
 
-    // Draws every visible glyph that meets the region, in object order.
+    // Draws every shown glyph that meets the region, in object order.
     void Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const;
 
     static constexpr int kTilePixels = 32;
@@ -54,6 +54,8 @@ private:
         QPoint offset;
     };
     Sprite MakeSprite(const Glyph& glyph) const;
+    // Visible and among the objects the field moves.
+    static bool Shown(const GlyphField& field, size_t i);
     void MarkTiles(const QRect& rect);
 
     PictographFont& font_;

@@ -4,7 +4,7 @@
 #include "platform/ScreenMetrics.h"
 #include "saver/GlyphField.h"
 
-class MetricsScreen final : public ScreenTwips {
+class MetricsScreen final : public FieldScreen {
 public:
     explicit MetricsScreen(const ScreenMetrics& metrics) : metrics_(metrics) {}
     float WidthTwips() const override { return static_cast<float>(metrics_.WidthTwips()); }

@@ -72,7 +72,7 @@ TEST(PictographFont, LabelsSizeThemselvesToCharacterAndFontSize) {
 
 // A field of scripted glyphs for the renderer.
 struct OneGlyphField {
-    class Screen final : public ScreenTwips {
+    class Screen final : public FieldScreen {
     public:
         float WidthTwips() const override { return 640 * 15; }
         float HeightTwips() const override { return 480 * 15; }
@@ -183,6 +183,24 @@ TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
             return moved > 90;
         },
         2000));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlyphRenderer, WithNoObjectsTheTemplateIsNotShown) {
+    OneGlyphField f;
+    f.variables.SaverSettings.NumberOfObjects = 0;
+    f.renderer.TakeDamage(f.field);
+    EXPECT_TRUE(f.renderer.TakeDamage(f.field).isEmpty());
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor(128, 0, 0));
+    {
+        QPainter painter(&image);
+        f.renderer.Paint(painter, QRegion(image.rect()), f.field);
+    }
+    EXPECT_EQ(CountNear(image, image.rect(), QColor(128, 0, 0), 0), 640 * 480);
 }
 
 }  // namespace

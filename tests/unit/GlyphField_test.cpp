@@ -19,7 +19,7 @@ namespace {
 constexpr float kScreenW = 28800;  // 1920 x 1080 pixels at 15 twips
 constexpr float kScreenH = 16200;
 
-class FakeScreen final : public ScreenTwips {
+class FakeScreen final : public FieldScreen {
 public:
     float WidthTwips() const override {
         ++widthReads;
