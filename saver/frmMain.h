@@ -64,7 +64,6 @@ public:
     // The desktop snapshot the window shows, or none.
     const PicturePtr& Backdrop() const { return picture_; }
     const GlyphField& Field() const { return field_; }
-    const GlyphRenderer& Renderer() const { return renderer_; }
 
     static constexpr int kAuthorLabelWidthTwips = 1695;
     static constexpr int kAuthorLabelHeightTwips = 255;
