@@ -21,12 +21,9 @@ std::string_view Trimmed(std::string_view text) {
 
 int DigitValue(char c, int base) {
     int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
+    if (c >= '0' && c <= '9') value = c - '0';
+    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
     return value < base ? value : -1;
 }
 
@@ -37,8 +34,7 @@ std::string Shown(std::string_view value) {
         const auto c = static_cast<unsigned char>(value[i]);
         shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
     }
-    if (value.size() > kShownCharacters)
-        shown += "...";
+    if (value.size() > kShownCharacters) shown += "...";
     return shown + "\"";
 }
 
@@ -52,11 +48,9 @@ HostWindowRequest Invalid(std::string_view value, const char* why) {
 }  // namespace
 
 HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
-    if (!value)
-        return {};
+    if (!value) return {};
     const std::string_view text = Trimmed(*value);
-    if (text.empty())
-        return Invalid(*value, "is empty, not an X window id");
+    if (text.empty()) return Invalid(*value, "is empty, not an X window id");
 
     int base = 10;
     std::string_view digits = text;
@@ -64,20 +58,16 @@ HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
         base = 16;
         digits.remove_prefix(2);
     }
-    if (digits.empty())
-        return Invalid(*value, "is not an X window id");
+    if (digits.empty()) return Invalid(*value, "is not an X window id");
 
     uint64_t id = 0;
     for (char c : digits) {
         const int digit = DigitValue(c, base);
-        if (digit < 0)
-            return Invalid(*value, "is not an X window id");
+        if (digit < 0) return Invalid(*value, "is not an X window id");
         id = id * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (id > kLargestResourceId)
-            return Invalid(*value, "is out of the range of X window ids");
+        if (id > kLargestResourceId) return Invalid(*value, "is out of the range of X window ids");
     }
-    if (id == 0)
-        return Invalid(*value, "names no window (0 is None)");
+    if (id == 0) return Invalid(*value, "names no window (0 is None)");
 
     HostWindowRequest request;
     request.kind = HostWindowRequest::Kind::Window;

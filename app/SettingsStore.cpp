@@ -56,4 +56,6 @@ bool SettingsStore::Commit() {
     return false;
 }
 
-std::string SettingsStore::Location() const { return settings_->fileName().toStdString(); }
+std::string SettingsStore::Location() const {
+    return settings_->fileName().toStdString();
+}

@@ -19,4 +19,6 @@ Mode ModeFromSwitch(std::string_view switchText);
 
 // 1001 - OverallSpeed milliseconds, without 16-bit overflow; 0 or below means the timer stays
 // inactive.
-constexpr int TickInterval(int overallSpeed) { return 1001 - overallSpeed; }
+constexpr int TickInterval(int overallSpeed) {
+    return 1001 - overallSpeed;
+}

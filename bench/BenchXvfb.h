@@ -11,11 +11,10 @@
 #include <thread>
 
 class BenchXvfb {
-  public:
+public:
     BenchXvfb(int width, int height) {
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        if (pipe(fds) != 0) return;
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const std::string fd = std::to_string(fds[1]);
@@ -34,12 +33,10 @@ class BenchXvfb {
         while (read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
+        if (!number.empty()) name_ = ":" + number;
     }
     ~BenchXvfb() {
-        if (pid_ <= 0)
-            return;
+        if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -50,7 +47,7 @@ class BenchXvfb {
     bool Ok() const { return !name_.empty(); }
     const std::string& Name() const { return name_; }
 
-  private:
+private:
     pid_t pid_ = -1;
     std::string name_;
 };

@@ -20,16 +20,14 @@ namespace {
 
 // One X server and application at a time, replaced when a benchmark asks for another size.
 class Session {
-  public:
+public:
     bool Ensure(int width, int height) {
-        if (server_ && width == width_ && height == height_)
-            return true;
+        if (server_ && width == width_ && height == height_) return true;
         application_.reset();
         server_ = std::make_unique<BenchXvfb>(width, height);
         width_ = width;
         height_ = height;
-        if (!server_->Ok())
-            return false;
+        if (!server_->Ok()) return false;
         qputenv("DISPLAY", server_->Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -37,7 +35,7 @@ class Session {
     }
     ~Session() { application_.reset(); }
 
-  private:
+private:
     int width_ = 0;
     int height_ = 0;
     int argc_ = 1;

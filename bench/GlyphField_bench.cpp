@@ -34,12 +34,17 @@ void Tick200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
-void BM_Tick200Glyphs(benchmark::State& state) { Tick200<SystemDayClock>(state); }
-void BM_Tick200GlyphsFreeClock(benchmark::State& state) { Tick200<FixedClock>(state); }
+void BM_Tick200Glyphs(benchmark::State& state) {
+    Tick200<SystemDayClock>(state);
+}
+void BM_Tick200GlyphsFreeClock(benchmark::State& state) {
+    Tick200<FixedClock>(state);
+}
 
 void BM_DayClockRead(benchmark::State& state) {
     SystemDayClock clock;
-    for (auto _ : state) benchmark::DoNotOptimize(clock.SecondsSinceMidnight());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clock.SecondsSinceMidnight());
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ QImage Picture() {
     QImage picture(kBenchWidth, kBenchHeight, QImage::Format_RGB32);
     for (int y = 0; y < kBenchHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < kBenchWidth; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        for (int x = 0; x < kBenchWidth; ++x)
+            line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
     }
     return picture;
 }
@@ -55,14 +56,16 @@ void PaintFrame(PaintSetup& s, const QRegion& region, const QImage* picture) {
 void BM_FullFrameSolid(benchmark::State& state) {
     PaintSetup s(200, 40);
     const QRegion all(s.target.rect());
-    for (auto _ : state) PaintFrame(s, all, nullptr);
+    for (auto _ : state)
+        PaintFrame(s, all, nullptr);
 }
 
 void BM_FullFrameOverPicture(benchmark::State& state) {
     PaintSetup s(200, 40);
     const QImage picture = Picture();
     const QRegion all(s.target.rect());
-    for (auto _ : state) PaintFrame(s, all, &picture);
+    for (auto _ : state)
+        PaintFrame(s, all, &picture);
 }
 
 // The frame after state.range(1) ticks, damage only, for range(0) glyphs.
@@ -74,7 +77,8 @@ void BM_DamageFrame(benchmark::State& state) {
     int64_t rects = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int t = 0; t < ticks; ++t) s.field.Tick();
+        for (int t = 0; t < ticks; ++t)
+            s.field.Tick();
         state.ResumeTiming();
         const QRegion damage = s.renderer.TakeDamage(s.field);
         rects += damage.rectCount();

@@ -19,7 +19,8 @@ public:
 };
 
 void BM_MakeGradient(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(MakeGradient());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeGradient());
 }
 BENCHMARK(BM_MakeGradient);
 

@@ -31,8 +31,7 @@ bool DarkGreenInCorner(Display* display) {
     XImage* image =
         XGetImage(display, DefaultRootWindow(display), kWidth - kLabelWidth, kHeight - kLabelHeight,
                   kLabelWidth, kLabelHeight, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return false;
+    if (image == nullptr) return false;
     bool found = false;
     for (int y = 0; y < kLabelHeight && !found; ++y) {
         for (int x = 0; x < kLabelWidth && !found; ++x) {

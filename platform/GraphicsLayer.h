@@ -76,7 +76,7 @@ struct ScreenTwips {
 // A picture made by the layer. It owns its bitmap and palette: releasing the last reference
 // deletes both.
 class PictureObject {
-  public:
+public:
     virtual ~PictureObject() = default;
 };
 using PictureRef = std::shared_ptr<const PictureObject>;
@@ -84,7 +84,7 @@ using PictureRef = std::shared_ptr<const PictureObject>;
 // Every call tolerates handles of none or of the wrong kind: a failed step leaves the
 // following ones harmless.
 class GraphicsLayer {
-  public:
+public:
     virtual ~GraphicsLayer() = default;
 
     virtual GraphicsHandle GetDesktopWindow() = 0;

@@ -40,8 +40,7 @@ std::string DisplayName() {
 const xcb_screen_t* ScreenWithRoot(xcb_connection_t* connection, xcb_window_t root) {
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem > 0;
          xcb_screen_next(&it)) {
-        if (it.data->root == root)
-            return it.data;
+        if (it.data->root == root) return it.data;
     }
     return nullptr;
 }
@@ -50,8 +49,7 @@ const xcb_format_t* FormatOfDepth(xcb_connection_t* connection, uint8_t depth) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_format_t* formats = xcb_setup_pixmap_formats(setup);
     for (int i = 0; i < xcb_setup_pixmap_formats_length(setup); ++i) {
-        if (formats[i].depth == depth)
-            return &formats[i];
+        if (formats[i].depth == depth) return &formats[i];
     }
     return nullptr;
 }
@@ -60,8 +58,7 @@ const xcb_format_t* FormatOfDepth(xcb_connection_t* connection, uint8_t depth) {
 // blue sit in a pixel.
 const xcb_visualtype_t* TrueColourOfDepth(const xcb_screen_t* screen, uint8_t depth) {
     for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0; xcb_depth_next(&d)) {
-        if (d.data->depth != depth)
-            continue;
+        if (d.data->depth != depth) continue;
         for (auto v = xcb_depth_visuals_iterator(d.data); v.rem > 0; xcb_visualtype_next(&v)) {
             if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
                 v.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) {
@@ -74,8 +71,7 @@ const xcb_visualtype_t* TrueColourOfDepth(const xcb_screen_t* screen, uint8_t de
 
 // Value of the bits under `mask`, scaled to 0..255.
 int Channel(uint32_t pixel, uint32_t mask) {
-    if (mask == 0)
-        return 0;
+    if (mask == 0) return 0;
     int shift = 0;
     while (((mask >> shift) & 1U) == 0)
         ++shift;
@@ -96,13 +92,11 @@ QImage ImageFromPixmapData(const uint8_t* data, size_t length, int width, int he
                            const xcb_format_t& format, const xcb_visualtype_t& visual,
                            bool msbFirst) {
     const int bits = format.bits_per_pixel;
-    if (bits != 16 && bits != 24 && bits != 32)
-        return {};
+    if (bits != 16 && bits != 24 && bits != 32) return {};
     const int pad = format.scanline_pad;
     const size_t stride =
         ((size_t(width) * size_t(bits) + size_t(pad) - 1) / size_t(pad)) * size_t(pad) / 8;
-    if (length < stride * size_t(height))
-        return {};
+    if (length < stride * size_t(height)) return {};
 
     QImage image(width, height, QImage::Format_RGB32);
     const int bytes = bits / 8;
@@ -178,8 +172,7 @@ PicturePtr HostWindow::Screenshot() const {
     const auto atomCookie =
         xcb_intern_atom(connection_, 1, sizeof kScreenshotAtom - 1, kScreenshotAtom);
     Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection_, atomCookie, nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return nullptr;  // no host ever set it
+    if (!atom || atom->atom == XCB_ATOM_NONE) return nullptr;  // no host ever set it
 
     Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, id_, atom->atom, XCB_ATOM_PIXMAP, 0, 1),
@@ -241,8 +234,7 @@ void HostWindow::ReadEvents() {
         switch (event->response_type & ~0x80) {
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                if (configure->window == id_)
-                    size = QSize(configure->width, configure->height);
+                if (configure->window == id_) size = QSize(configure->width, configure->height);
                 break;
             }
             case XCB_DESTROY_NOTIFY:
@@ -255,8 +247,7 @@ void HostWindow::ReadEvents() {
         }
         std::free(event);
     }
-    if (xcb_connection_has_error(connection_) != 0)
-        gone = true;
+    if (xcb_connection_has_error(connection_) != 0) gone = true;
     if (gone) {
         notifier_->setEnabled(false);
         emit Gone();

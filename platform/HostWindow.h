@@ -17,7 +17,7 @@ struct xcb_connection_t;
 class HostWindow : public QObject {
     Q_OBJECT
 
-  public:
+public:
     // Connects to $DISPLAY and checks that `id` is a window we can draw into. Without a
     // QApplication; nothing is created on failure, and `error` says why in one line.
     static std::unique_ptr<HostWindow> Open(uint32_t id, std::string& error);
@@ -33,11 +33,11 @@ class HostWindow : public QObject {
     // Starts delivering Resized and Gone; needs the application's event loop.
     void StartWatching();
 
-  signals:
+signals:
     void Resized(QSize size);
     void Gone();
 
-  private:
+private:
     HostWindow(xcb_connection_t* connection, uint32_t id, QSize size);
     void ReadEvents();
 

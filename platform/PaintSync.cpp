@@ -22,8 +22,7 @@ void RoundTrip() {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                                    : nullptr;
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr)
-        return;
+    if (connection == nullptr) return;
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
@@ -31,20 +30,17 @@ void RoundTrip() {
 
 bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
     QWindow* handle = window.windowHandle();
-    if (handle == nullptr || !window.isVisible())
-        return false;
+    if (handle == nullptr || !window.isVisible()) return false;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool paintedOnExpose = false;
     while (!handle->isExposed()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         RoundTrip();  // the map is done, its Expose on the way
         QCoreApplication::processEvents(kStartupSafe);
         // Qt paints the whole newly exposed window at once, inside that call.
         paintedOnExpose = handle->isExposed();
     }
-    if (!paintedOnExpose)
-        window.repaint();
+    if (!paintedOnExpose) window.repaint();
     RoundTrip();
     return true;
 }

@@ -49,13 +49,11 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
 
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                                    : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr)
-        return;
+    if (x11 == nullptr || x11->connection() == nullptr) return;
     connection_ = x11->connection();
     // X servers of today have one screen, however many monitors it spans.
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    if (root == nullptr)
-        return;
+    if (root == nullptr) return;
     rootWindow_ = root->root;
     rootDepth_ = root->root_depth;
     for (auto depths = xcb_screen_allowed_depths_iterator(root); depths.rem != 0;
@@ -63,8 +61,7 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
              xcb_visualtype_next(&visuals)) {
             const xcb_visualtype_t* visual = visuals.data;
-            if (visual->visual_id != root->root_visual)
-                continue;
+            if (visual->visual_id != root->root_visual) continue;
             if (visual->_class == XCB_VISUAL_CLASS_PSEUDO_COLOR ||
                 visual->_class == XCB_VISUAL_CLASS_GRAY_SCALE) {
                 paletteDisplay_ = true;
@@ -96,8 +93,7 @@ bool ScreenGraphics::IsStock(GraphicsHandle handle) const {
 }
 
 void ScreenGraphics::Fail(std::string why) {
-    if (failure_.empty())
-        failure_ = std::move(why);
+    if (failure_.empty()) failure_ = std::move(why);
 }
 
 GraphicsHandle ScreenGraphics::GetDesktopWindow() {
@@ -111,8 +107,7 @@ ScreenTwips ScreenGraphics::Screen() {
 }
 
 GraphicsHandle ScreenGraphics::GetWindowDC(GraphicsHandle window) {
-    if (window != desktop_)
-        return kNoHandle;  // only the desktop's context is offered
+    if (window != desktop_) return kNoHandle;  // only the desktop's context is offered
     return Add(WindowDc{window});
 }
 
@@ -125,8 +120,7 @@ GraphicsHandle ScreenGraphics::CreateCompatibleDC(GraphicsHandle dc) {
 
 GraphicsHandle ScreenGraphics::CreateCompatibleBitmap(GraphicsHandle dc, std::int32_t width,
                                                       std::int32_t height) {
-    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr)
-        return kNoHandle;
+    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr) return kNoHandle;
     if (width <= 0 || height <= 0) {
         Fail("the screen reports no size");
         return kNoHandle;
@@ -139,14 +133,12 @@ GraphicsHandle ScreenGraphics::CreateCompatibleBitmap(GraphicsHandle dc, std::in
 
 GraphicsHandle ScreenGraphics::SelectObject(GraphicsHandle dc, GraphicsHandle object) {
     MemoryDc* memory = Find<MemoryDc>(dc);
-    if (memory == nullptr || Find<Bitmap>(object) == nullptr)
-        return kNoHandle;
+    if (memory == nullptr || Find<Bitmap>(object) == nullptr) return kNoHandle;
     return std::exchange(memory->bitmap, object);
 }
 
 std::int32_t ScreenGraphics::GetDeviceCaps(GraphicsHandle dc, std::int32_t index) {
-    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr)
-        return 0;
+    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr) return 0;
     switch (index) {
         case kRasterCaps:
             return kRcBitBlt | (paletteDisplay_ ? kRcPalette : 0);
@@ -170,8 +162,7 @@ std::uint32_t ScreenGraphics::GetSystemPaletteEntries(GraphicsHandle dc, std::ui
     const auto cookie = xcb_query_colors(connection_, colormap_, n, pixels.data());
     const std::unique_ptr<xcb_query_colors_reply_t, FreeReply> reply(
         xcb_query_colors_reply(connection_, cookie, nullptr));
-    if (!reply)
-        return 0;
+    if (!reply) return 0;
     const xcb_rgb_t* colours = xcb_query_colors_colors(reply.get());
     const std::uint32_t got =
         std::min<std::uint32_t>(n, std::uint32_t(xcb_query_colors_colors_length(reply.get())));
@@ -196,8 +187,7 @@ GraphicsHandle ScreenGraphics::CreatePalette(const LogicalPalette& palette) {
 
 GraphicsHandle ScreenGraphics::SelectPalette(GraphicsHandle dc, GraphicsHandle palette, bool) {
     MemoryDc* memory = Find<MemoryDc>(dc);
-    if (memory == nullptr || Find<Palette>(palette) == nullptr)
-        return kNoHandle;
+    if (memory == nullptr || Find<Palette>(palette) == nullptr) return kNoHandle;
     return std::exchange(memory->palette, palette);
 }
 
@@ -214,14 +204,12 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
     const MemoryDc* memory = Find<MemoryDc>(destination);
     Bitmap* bitmap =
         memory != nullptr && !IsStock(memory->bitmap) ? Find<Bitmap>(memory->bitmap) : nullptr;
-    if (bitmap == nullptr || Find<WindowDc>(source) == nullptr)
-        return false;
+    if (bitmap == nullptr || Find<WindowDc>(source) == nullptr) return false;
     if (operation != kSrcCopy) {
         Fail("only plain copies of the screen are supported");
         return false;
     }
-    if (width <= 0 || height <= 0)
-        return true;
+    if (width <= 0 || height <= 0) return true;
     if (screen_ == nullptr) {
         Fail("there is no screen");
         return false;
@@ -241,8 +229,7 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
         }
         // The pixels stay the server's palette indexes; the copied palette says what they show.
         const Palette* palette = Find<Palette>(memory->palette);
-        if (palette != nullptr && !palette->colours.isEmpty())
-            copy.setColorTable(palette->colours);
+        if (palette != nullptr && !palette->colours.isEmpty()) copy.setColorTable(palette->colours);
     } else {
         const QPixmap grab = screen_->grabWindow(0, sourceX, sourceY, width, height);
         if (grab.isNull()) {
@@ -271,8 +258,7 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
     }
     if (bitmap->pixels.format() == QImage::Format_Indexed8) {
         // No painter works on palette indexes: copy the rows that fit.
-        if (copy.format() != QImage::Format_Indexed8)
-            return false;
+        if (copy.format() != QImage::Format_Indexed8) return false;
         const QRect target = QRect(QPoint(x, y), copy.size()) & bitmap->pixels.rect();
         for (int row = target.top(); row <= target.bottom(); ++row) {
             std::memcpy(bitmap->pixels.scanLine(row) + target.left(),
@@ -289,35 +275,30 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
 
 QImage ScreenGraphics::CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
                                          std::int32_t height) const {
-    if (connection_ == nullptr || rootWindow_ == 0)
-        return {};
+    if (connection_ == nullptr || rootWindow_ == 0) return {};
     const auto cookie =
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow_, std::int16_t(x),
                       std::int16_t(y), std::uint16_t(width), std::uint16_t(height), ~0u);
     const std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(
         xcb_get_image_reply(connection_, cookie, nullptr));
-    if (!reply || reply->depth != kPaletteDepth)
-        return {};
+    if (!reply || reply->depth != kPaletteDepth) return {};
     const int length = xcb_get_image_data_length(reply.get());
     const int bytesPerLine = height > 0 ? length / height : 0;
-    if (bytesPerLine < width)
-        return {};
+    if (bytesPerLine < width) return {};
     QImage image(xcb_get_image_data(reply.get()), width, height, bytesPerLine,
                  QImage::Format_Indexed8);
     return image.copy();  // the reply's buffer goes with it
 }
 
 bool ScreenGraphics::DeleteDC(GraphicsHandle dc) {
-    if (Find<MemoryDc>(dc) == nullptr)
-        return false;
+    if (Find<MemoryDc>(dc) == nullptr) return false;
     objects_.erase(dc);
     return true;
 }
 
 int ScreenGraphics::ReleaseDC(GraphicsHandle window, GraphicsHandle dc) {
     const WindowDc* context = Find<WindowDc>(dc);
-    if (context == nullptr || context->window != window)
-        return 0;
+    if (context == nullptr || context->window != window) return 0;
     objects_.erase(dc);
     return 1;
 }
@@ -341,14 +322,12 @@ PictureRef ScreenGraphics::OleCreatePictureIndirect(const PictureDescription& de
                                                    std::move(colours));
     if (own) {
         objects_.erase(description.bitmap);
-        if (palette != nullptr)
-            objects_.erase(description.palette);
+        if (palette != nullptr) objects_.erase(description.palette);
     }
     return picture;
 }
 
 PictureRef ScreenGraphics::QueryInterface(const PictureRef& object, const InterfaceId& iid) {
-    if (iid == kIidIPictureDisp || iid == kIidIDispatch)
-        return object;
+    if (iid == kIidIPictureDisp || iid == kIidIDispatch) return object;
     return nullptr;
 }

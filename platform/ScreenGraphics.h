@@ -18,7 +18,7 @@ class QScreen;
 struct xcb_connection_t;
 
 class ScreenGraphics final : public GraphicsLayer {
-  public:
+public:
     // The primary screen when screen is null.
     explicit ScreenGraphics(QScreen* screen = nullptr);
     ~ScreenGraphics() override;
@@ -51,7 +51,7 @@ class ScreenGraphics final : public GraphicsLayer {
                                         const InterfaceId& iid, bool own) override;
     PictureRef QueryInterface(const PictureRef& object, const InterfaceId& iid) override;
 
-  private:
+private:
     struct DesktopWindow {};
     struct WindowDc {
         GraphicsHandle window = kNoHandle;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kFallbackDpi = 96.0;
 
-double TwipsPerPixel(double dpi) { return kTwipsPerInch / (dpi > 0.0 ? dpi : kFallbackDpi); }
+double TwipsPerPixel(double dpi) {
+    return kTwipsPerInch / (dpi > 0.0 ? dpi : kFallbackDpi);
+}
 
 }  // namespace
 
@@ -33,4 +35,6 @@ ScreenMetrics MetricsOf(const QScreen* screen) {
     return metrics;
 }
 
-ScreenMetrics PrimaryScreenMetrics() { return MetricsOf(QGuiApplication::primaryScreen()); }
+ScreenMetrics PrimaryScreenMetrics() {
+    return MetricsOf(QGuiApplication::primaryScreen());
+}

@@ -1,9 +1,9 @@
 // The real random source and time-of-day clock.
 #include "platform/SystemRandom.h"
 
+#include <time.h>
 #include <bit>
 #include <ctime>
-#include <time.h>
 
 namespace {
 
@@ -35,9 +35,13 @@ std::chrono::system_clock::time_point Now() {
 
 }  // namespace
 
-uint64_t SystemRandom::Next() { return Mix(state_ += kGolden); }
+uint64_t SystemRandom::Next() {
+    return Mix(state_ += kGolden);
+}
 
-float SystemRandom::Rnd() { return float(Next() >> (64 - kMantissaBits)) * kUnit; }
+float SystemRandom::Rnd() {
+    return float(Next() >> (64 - kMantissaBits)) * kUnit;
+}
 
 void SystemRandom::Randomize() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 // The resources live in a static library: reference them so the linker keeps them.
-static void InitResources() { Q_INIT_RESOURCE(glimtuck); }
+static void InitResources() {
+    Q_INIT_RESOURCE(glimtuck);
+}
 
 QImage ApplicationIconImage() {
     InitResources();

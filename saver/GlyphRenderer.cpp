@@ -96,7 +96,8 @@ void GlyphRenderer::MarkTiles(const QRect& rect) {
     const int r1 = std::min(rect.bottom() / kTilePixels, tileRows_ - 1);
     for (int row = r0; row <= r1; ++row) {
         uint8_t* line = dirty_.data() + size_t(row) * size_t(tileColumns_);
-        for (int col = c0; col <= c1; ++col) line[col] = 1;
+        for (int col = c0; col <= c1; ++col)
+            line[col] = 1;
     }
 }
 
@@ -133,7 +134,8 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
                 continue;
             }
             const int start = col;
-            while (col < columns && line[col]) ++col;
+            while (col < columns && line[col])
+                ++col;
             rects.emplace_back(QRect(start * kTilePixels, row * kTilePixels,
                                      (col - start) * kTilePixels, kTilePixels) &
                                screen);
@@ -144,8 +146,7 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     return region;
 }
 
-void GlyphRenderer::Paint(QPainter& painter, const QRegion& region,
-                          const GlyphField& field) const {
+void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const {
     const auto& glyphs = field.Label1();
     const QRect bounds = region.boundingRect();
     const size_t n = std::min(glyphs.size(), spriteOf_.size());

@@ -63,7 +63,7 @@ private:
     uint64_t syncedLook_ = ~uint64_t{0};
     QHash<SpriteKey, Sprite> sprites_;
     std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
-    std::vector<QRect> painted_;           // per glyph, where it was last painted
+    std::vector<QRect> painted_;    // per glyph, where it was last painted
     // Dirty tiles of the current frame, row-major.
     int tileColumns_ = 0;
     int tileRows_ = 0;

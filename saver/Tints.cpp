@@ -21,7 +21,9 @@ constexpr int16_t kFirstDarkSingle = 3;
 constexpr int16_t kFirstLightSingle = 10;
 constexpr int kSingleModes = 7;
 
-int Component(float r, float scale, float base) { return RoundHalfEven(r * scale + base); }
+int Component(float r, float scale, float base) {
+    return RoundHalfEven(r * scale + base);
+}
 
 }  // namespace
 

@@ -45,7 +45,9 @@ constexpr double kFrameTimeShare = 0.04;
 constexpr double kFrameCostSmoothing = 0.2;
 constexpr int kSlowestFramePeriodMs = 100;
 
-void WarnLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void WarnLine(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 QColor FromPacked(int32_t packed) {
     return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
@@ -55,8 +57,7 @@ QColor FromPacked(int32_t packed) {
 
 frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<void()> endProgram,
                  QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       variables_(variables),
       pointer_(pointer),
       endProgram_(std::move(endProgram)),
@@ -165,7 +166,7 @@ void frmMain::RunPath() {
 }
 
 void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
-    hide();  // C1
+    hide();                            // C1
     if (showSettings) showSettings();  // C2
 }
 
@@ -281,8 +282,7 @@ void frmMain::ApplyPointerState() {
 }
 
 QRect frmMain::AuthorLabelRect() const {
-    return QRect(metrics_.ToPixelsX(authorLeftTwips_),
-                 metrics_.ToPixelsY(authorTopTwips_),
+    return QRect(metrics_.ToPixelsX(authorLeftTwips_), metrics_.ToPixelsY(authorTopTwips_),
                  metrics_.ToPixelsX(kAuthorLabelWidthTwips),
                  metrics_.ToPixelsY(kAuthorLabelHeightTwips));
 }
@@ -326,7 +326,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
     Form_Unload();
 }
 
-void frmMain::Form_KeyPress() { Form_Unload(); }
+void frmMain::Form_KeyPress() {
+    Form_Unload();
+}
 
 void frmMain::Form_MouseMove() {
     if (ended_) return;
@@ -334,7 +336,9 @@ void frmMain::Form_MouseMove() {
     if (MoveCount_ > kMovesTolerated) Form_Unload();
 }
 
-void frmMain::Form_MouseUp() { Form_Unload(); }
+void frmMain::Form_MouseUp() {
+    Form_Unload();
+}
 
 void frmMain::Form_Unload() {
     if (ended_) return;
@@ -362,8 +366,8 @@ void frmMain::Timer1_Timer() {
 void frmMain::RequestFrame() {
     if (frameTimer_.isActive()) return;
     const double budgetMs = frameCostMs_ / kFrameTimeShare;
-    const int period = std::min(std::max(framePeriodMs_, static_cast<int>(budgetMs)),
-                                kSlowestFramePeriodMs);
+    const int period =
+        std::min(std::max(framePeriodMs_, static_cast<int>(budgetMs)), kSlowestFramePeriodMs);
     const qint64 wait = period - sinceFrame_.elapsed();
     frameTimer_.start(static_cast<int>(std::max<qint64>(wait, 0)));
 }

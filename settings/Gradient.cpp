@@ -65,7 +65,9 @@ constexpr std::array<HueKnot, 4> kHueKnots{{
     {kLastColumn, 0.0},
 }};
 
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int Round(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
 struct Hsl {
     double lightness;
@@ -79,7 +81,9 @@ Hsl RowHsl(int y) {
     return {lightness, saturation * (1.0 - std::abs(2.0 * lightness - 1.0))};
 }
 
-double RuleHue(int x) { return kStartHue * (kLastColumn - x) / kLastColumn; }
+double RuleHue(int x) {
+    return kStartHue * (kLastColumn - x) / kLastColumn;
+}
 
 // Channel order for a hue: which of red, green, blue is brightest, middle and darkest, and how
 // far the middle lies from the darkest towards the brightest.

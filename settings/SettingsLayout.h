@@ -55,9 +55,13 @@ inline constexpr TwipsRect lblObjectTint{240, 3120, 1575, 255};
 // The controls that take focus, in tab order. Picture boxes take none: a focus there would be
 // invisible and do nothing.
 inline constexpr std::array<std::string_view, 14> kSettingsTabOrder{
-    "cmbObjectTint", "txtNumberOfObjects", "txtObjectSize", "cmdOK",           "cmdCancel",
-    "Text1",         "HScroll1",           "HScroll2",      "txtJumpSpeed",    "HScroll3",
-    "DefaultButton", "HScroll4",           "txtOverallSpeed", "DesktopBackgroundCheck",
+    "cmbObjectTint",   "txtNumberOfObjects",
+    "txtObjectSize",   "cmdOK",
+    "cmdCancel",       "Text1",
+    "HScroll1",        "HScroll2",
+    "txtJumpSpeed",    "HScroll3",
+    "DefaultButton",   "HScroll4",
+    "txtOverallSpeed", "DesktopBackgroundCheck",
 };
 
 struct ScrollRange {
@@ -74,14 +78,13 @@ inline constexpr int kScrollLargeStep = 10;
 
 // A stored value outside a bar's range shows at the bar's nearer end.
 constexpr int16_t ClampToRange(int16_t value, ScrollRange range) {
-    return value < range.minimum ? range.minimum
-                                 : (value > range.maximum ? range.maximum : value);
+    return value < range.minimum ? range.minimum : (value > range.maximum ? range.maximum : value);
 }
 
 // Tint names in tint-index order.
 inline constexpr std::array<std::string_view, 17> kTintNames{
-    "Multi-Colored", "Dark Colors", "Light Colors", "Blue",        "Green",       "Cyan",
-    "Red",           "Violet",      "Gold",         "Gray",        "Light Blue",  "Light Green",
-    "Light Cyan",    "Light Red",   "Light Violet", "Yellow",      "White",
+    "Multi-Colored", "Dark Colors", "Light Colors", "Blue",   "Green",      "Cyan",
+    "Red",           "Violet",      "Gold",         "Gray",   "Light Blue", "Light Green",
+    "Light Cyan",    "Light Red",   "Light Violet", "Yellow", "White",
 };
 inline constexpr ScrollRange kObjectTintRange{0, int16_t(kTintNames.size() - 1)};

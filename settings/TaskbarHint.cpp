@@ -1,10 +1,10 @@
 // The task-bar hint through the X connection Qt already holds.
 #include "settings/TaskbarHint.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-#include <QWidget>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <array>
 #include <cstdlib>

@@ -39,8 +39,8 @@ const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 
 const QString kCredit = QStringLiteral("Glimtuck screensaver, made by Vantorrel");
 const QString kCopyright = QStringLiteral("Copyright \u00A9 2026 Vantorrel");
-const QString kInvitation = QStringLiteral(
-    "For more screensavers and information on custom screensavers go to:");
+const QString kInvitation =
+    QStringLiteral("For more screensavers and information on custom screensavers go to:");
 const QString kWebAddress = QStringLiteral("http://www.vantorrel.example");
 const QString kNotice = QStringLiteral(
     "WARNING: This program is protected by copyright law. Copying or distributing it, in whole "
@@ -72,7 +72,9 @@ int32_t ToPacked(const QColor& colour) {
     return PackColour(colour.red(), colour.green(), colour.blue());
 }
 
-QString Decimal(int value) { return QString::fromStdString(DecimalText(int16_t(value))); }
+QString Decimal(int value) {
+    return QString::fromStdString(DecimalText(int16_t(value)));
+}
 
 void SetSunkenBorder(QFrame& frame) {
     frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -93,7 +95,9 @@ void ColourSwatch::SetBackColor(int32_t packed) {
     update();
 }
 
-int32_t ColourSwatch::BackColor() const { return ToPacked(backColour_); }
+int32_t ColourSwatch::BackColor() const {
+    return ToPacked(backColour_);
+}
 
 void ColourSwatch::paintEvent(QPaintEvent* event) {
     {
@@ -174,7 +178,9 @@ frmSettings::frmSettings(Variables& variables, TextStore& store, std::function<v
 
 frmSettings::~frmSettings() = default;
 
-QMessageBox* frmSettings::SaveErrorBox() const { return saveError_.data(); }
+QMessageBox* frmSettings::SaveErrorBox() const {
+    return saveError_.data();
+}
 
 void frmSettings::Place(QWidget& control, const TwipsRect& twips) const {
     // Edges rather than sizes are converted, so neighbours keep meeting where they meet.
@@ -205,8 +211,7 @@ QLineEdit* frmSettings::AddNumberBox(const char* name, const TwipsRect& twips) {
     return box;
 }
 
-QScrollBar* frmSettings::AddScrollBar(const char* name, const TwipsRect& twips,
-                                      ScrollRange range) {
+QScrollBar* frmSettings::AddScrollBar(const char* name, const TwipsRect& twips, ScrollRange range) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
     bar->setObjectName(QLatin1String(name));
     bar->setRange(range.minimum, range.minimum);  // design-time value: the minimum
@@ -220,8 +225,7 @@ QScrollBar* frmSettings::AddScrollBar(const char* name, const TwipsRect& twips,
     return bar;
 }
 
-QPushButton* frmSettings::AddButton(const char* name, const QString& text,
-                                    const TwipsRect& twips) {
+QPushButton* frmSettings::AddButton(const char* name, const QString& text, const TwipsRect& twips) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(true);
@@ -238,8 +242,7 @@ void frmSettings::CreateControls() {
     // one, and the labels lie beneath everything.
     AddLabel("lblObjectTint", QStringLiteral("Object Tint"), L::lblObjectTint, kCentred, true)
         ->setFont(msSansSerif);
-    AddLabel("lblNumberOfObjects", QStringLiteral("Objects"), L::lblNumberOfObjects, kCentred,
-             true)
+    AddLabel("lblNumberOfObjects", QStringLiteral("Objects"), L::lblNumberOfObjects, kCentred, true)
         ->setFont(msSansSerif);
     AddLabel("Label1", QStringLiteral("Size"), L::Label1, kCentred, true)->setFont(msSansSerif);
     AddLabel("lblSpeedRange", QStringLiteral("(1 to 40)"), L::lblSpeedRange, kCentred, true);
@@ -358,10 +361,18 @@ void frmSettings::ShowSettings() {
     HScroll4->setValue(s.OverallSpeed);
 }
 
-void frmSettings::HScroll1_Change() { txtNumberOfObjects->setText(Decimal(HScroll1->value())); }
-void frmSettings::HScroll2_Change() { txtObjectSize->setText(Decimal(HScroll2->value())); }
-void frmSettings::HScroll3_Change() { txtJumpSpeed->setText(Decimal(HScroll3->value())); }
-void frmSettings::HScroll4_Change() { txtOverallSpeed->setText(Decimal(HScroll4->value())); }
+void frmSettings::HScroll1_Change() {
+    txtNumberOfObjects->setText(Decimal(HScroll1->value()));
+}
+void frmSettings::HScroll2_Change() {
+    txtObjectSize->setText(Decimal(HScroll2->value()));
+}
+void frmSettings::HScroll3_Change() {
+    txtJumpSpeed->setText(Decimal(HScroll3->value()));
+}
+void frmSettings::HScroll4_Change() {
+    txtOverallSpeed->setText(Decimal(HScroll4->value()));
+}
 
 void frmSettings::DesktopBackgroundCheck_Click() {
     variables_.SaverSettings.DesktopBackground = DesktopBackgroundCheck->isChecked() ? 1 : 0;
@@ -408,9 +419,13 @@ void frmSettings::cmdOK_Click() {
     saveError_->open();
 }
 
-void frmSettings::cmdCancel_Click() { Unload(); }
+void frmSettings::cmdCancel_Click() {
+    Unload();
+}
 
-void frmSettings::reject() { cmdCancel_Click(); }
+void frmSettings::reject() {
+    cmdCancel_Click();
+}
 
 void frmSettings::closeEvent(QCloseEvent* event) {
     event->accept();

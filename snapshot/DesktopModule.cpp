@@ -5,28 +5,23 @@
 #include <limits>
 
 std::int32_t RoundToInt32(double value) {
-    if (std::isnan(value))
-        return 0;
+    if (std::isnan(value)) return 0;
     constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
-    if (value <= kLowest)
-        return std::numeric_limits<std::int32_t>::min();
-    if (value >= kHighest)
-        return std::numeric_limits<std::int32_t>::max();
+    if (value <= kLowest) return std::numeric_limits<std::int32_t>::min();
+    if (value >= kHighest) return std::numeric_limits<std::int32_t>::max();
     // Explicit ties-to-even, whatever the floating-point rounding mode is.
     const double below = std::floor(value);
     const double fraction = value - below;
     double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        rounded += 1.0;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded += 1.0;
     return static_cast<std::int32_t>(rounded);
 }
 
 std::int32_t PixelsFromTwips(double twips, double twipsPerPixel) {
     const std::int32_t length = RoundToInt32(twips);
     const std::int32_t divisor = RoundToInt32(twipsPerPixel);
-    if (divisor <= 0 || length < 0)
-        return 0;
+    if (divisor <= 0 || length < 0) return 0;
     return length / divisor;
 }
 
@@ -70,8 +65,7 @@ PictureRef SnapWindowArea(GraphicsLayer& layer, GraphicsHandle window, std::int3
     // Given back in this order: bitmap, palette, memory context, window context.
     const GraphicsHandle snapshot = layer.SelectObject(memoryDc, previousBitmap);
     GraphicsHandle snapshotPalette = kNoHandle;
-    if (usePalette)
-        snapshotPalette = layer.SelectPalette(memoryDc, previousPalette, false);
+    if (usePalette) snapshotPalette = layer.SelectPalette(memoryDc, previousPalette, false);
     layer.DeleteDC(memoryDc);
     layer.ReleaseDC(window, windowDc);
 
@@ -88,8 +82,7 @@ PictureRef BitmapToPicture(GraphicsLayer& layer, GraphicsHandle bitmap, Graphics
     description.reserved = 0;
 
     PictureRef object = layer.OleCreatePictureIndirect(description, iid, true);
-    if (!object)
-        return nullptr;
+    if (!object) return nullptr;
     PictureRef picture = layer.QueryInterface(object, kIidIPictureDisp);
     object.reset();  // only the picture's own reference stays
     return picture;

@@ -5,8 +5,7 @@
 
 PicturePtr SnapDesktopPicture(GraphicsLayer& layer) {
     PicturePtr picture = std::dynamic_pointer_cast<const Picture>(SnapDesktop(layer));
-    if (picture && picture->image.isNull())
-        return nullptr;
+    if (picture && picture->image.isNull()) return nullptr;
     return picture;
 }
 

@@ -23,7 +23,6 @@ using PicturePtr = std::shared_ptr<const Picture>;
 
 // A picture of an image from elsewhere (a pixmap of the host, a file); none for a null image.
 inline PicturePtr PictureFromImage(QImage image) {
-    if (image.isNull())
-        return nullptr;
+    if (image.isNull()) return nullptr;
     return std::make_shared<const Picture>(std::move(image));
 }

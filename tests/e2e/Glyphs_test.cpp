@@ -20,7 +20,9 @@ constexpr Rgb kBack{128, 0, 0};
 constexpr int kInkTolerance = 40;
 constexpr int kCell = 6;  // pieces of one pictograph closer than this count as one glyph
 
-bool Ink(const Rgb& p) { return !e2e::Near(p, kBack, kInkTolerance); }
+bool Ink(const Rgb& p) {
+    return !e2e::Near(p, kBack, kInkTolerance);
+}
 
 // Groups of touching cells that hold ink, outside the maker's name in the corner.
 struct Blobs {
@@ -147,8 +149,8 @@ TEST_F(GlyphsE2E, TheDefaultsShowAboutAHundredColouredGlyphsThatMove) {
 }
 
 TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsAKeyStillEndsItAtOnce) {
-    auto saver = StartSaver(
-        {{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
+    auto saver =
+        StartSaver({{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(saver->Running()) << saver->Stderr();
     server.TapKey(XK_a);
@@ -160,8 +162,8 @@ TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsAKeyStillEndsItAtOnce) {
 
 TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
     server.MovePointer(10, 10);
-    auto saver = StartSaver(
-        {{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
+    auto saver =
+        StartSaver({{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
     for (int i = 1; i <= 5; ++i) {
         server.MovePointer(100 + 20 * i, 100 + 10 * i);
         std::this_thread::sleep_for(60ms);  // one motion event each, never merged

@@ -49,8 +49,7 @@ int NameInCorner(const e2e::Image& area) {
     int green = 0;
     for (int y = area.height - kNameHeight; y < area.height; ++y) {
         for (int x = area.width - kNameWidth; x < area.width; ++x) {
-            if (y >= 0 && x >= 0 && DarkGreen(area.At(x, y)))
-                ++green;
+            if (y >= 0 && x >= 0 && DarkGreen(area.At(x, y))) ++green;
         }
     }
     return green;
@@ -65,7 +64,7 @@ int Count(const e2e::Image& area, Rgb colour, int tol) {
 }
 
 class HostE2E : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
         server.SetRootColour(kRoot);
@@ -73,8 +72,7 @@ class HostE2E : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (host != 0)
-            XDestroyWindow(server.Dpy(), host);
+        if (host != 0) XDestroyWindow(server.Dpy(), host);
         XSync(server.Dpy(), False);
     }
 
@@ -119,12 +117,10 @@ class HostE2E : public ::testing::Test {
         for (int y = 0; y < screen.height; ++y) {
             for (int x = 0; x < screen.width; ++x) {
                 const bool inside = x >= g.x && x < g.x + g.width && y >= g.y && y < g.y + g.height;
-                if (!inside && !(screen.At(x, y) == kRoot))
-                    ++outside;
+                if (!inside && !(screen.At(x, y) == kRoot)) ++outside;
             }
         }
-        if (outside != 0)
-            screen.SavePpm(e2e::ArtifactDir() / "host-outside.ppm");
+        if (outside != 0) screen.SavePpm(e2e::ArtifactDir() / "host-outside.ppm");
         EXPECT_EQ(outside, 0) << "pixels changed outside the host's window";
     }
 
@@ -247,8 +243,7 @@ TEST_F(HostE2E, TheHostsScreenshotIsTheBackdropAndTheSaverEndsWithTheHostsWindow
         // it (the window shows the picture first, during the start-up).
         const auto quadrantsShown = [&] {
             const e2e::Image area = GrabHost();
-            if (NameInCorner(area) <= 10)
-                return false;
+            if (NameInCorner(area) <= 10) return false;
             for (int q = 0; q < 4; ++q) {
                 const int cx = (q % 2) * width / 2 + width / 4,
                           cy = (q / 2) * height / 2 + height / 4;
@@ -257,8 +252,7 @@ TEST_F(HostE2E, TheHostsScreenshotIsTheBackdropAndTheSaverEndsWithTheHostsWindow
                      {std::pair{0, 0}, {-20, -10}, {20, 10}, {-20, 10}, {20, -10}}) {
                     matching += e2e::Near(area.At(cx + dx, cy + dy), quadrants[q], 2);
                 }
-                if (matching < 4)
-                    return false;
+                if (matching < 4) return false;
             }
             return true;
         };

@@ -21,7 +21,8 @@ protected:
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
                                              Rgb expectCorner) {
         config.Write(values);
-        auto program = std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
+        auto program =
+            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
         const bool up = e2e::WaitUntil(
             [&] {
                 for (Window w : server.MappedTopLevels()) {
@@ -57,9 +58,9 @@ TEST_F(SaverE2E, PreviewEndsAtOnceWithNoWindow) {
 }
 
 TEST_F(SaverE2E, CoversTheScreenInTheBackColourWithTheMakersNameAndNoPointer) {
-    auto saver = StartSaver({{"RGBColorR", "300"}, {"RGBColorG", "0"}, {"RGBColorB", "0"},
-                             {"NumberOfObjects", "0"}},
-                            Rgb{255, 0, 0});
+    auto saver = StartSaver(
+        {{"RGBColorR", "300"}, {"RGBColorG", "0"}, {"RGBColorB", "0"}, {"NumberOfObjects", "0"}},
+        Rgb{255, 0, 0});
     const e2e::Image screen = server.GrabScreen();
     screen.SavePpm(e2e::ArtifactDir() / "saver-back-colour.ppm");
     for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {512, 384}, {1023, 700}}) {

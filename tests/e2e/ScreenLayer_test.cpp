@@ -22,19 +22,19 @@ constexpr QRgb kDesktopColour = 0xFF204060;
 
 // Override-redirect and frameless, like the saver window; paints one colour.
 class Cover final : public QWidget {
-  public:
+public:
     Cover()
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kWindowColour); }
 };
 
 class ScreenLayer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(server.Ok());
         server.SetRootColour(

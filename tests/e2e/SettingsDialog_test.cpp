@@ -90,8 +90,8 @@ TEST_F(SettingsDialogE2E, APickOnTheGradientAndOkStoreTheColourTheSaverThenShows
         EXPECT_EQ(ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY),
                   (Rgb{128, 0, 0}));
         // The gradient is shown unscaled: its corners and the saturated row's ends, exact.
-        const e2e::Image gradient = server.Grab(dialog->x + kGradientImageLeft,
-                                                dialog->y + kGradientImageTop, 115, 62);
+        const e2e::Image gradient =
+            server.Grab(dialog->x + kGradientImageLeft, dialog->y + kGradientImageTop, 115, 62);
         EXPECT_EQ(gradient.At(0, 0), (Rgb{0, 0, 0}));
         EXPECT_EQ(gradient.At(114, 0), (Rgb{0, 0, 0}));
         EXPECT_EQ(gradient.At(114, 31), (Rgb{254, 0, 0}));

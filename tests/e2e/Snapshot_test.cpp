@@ -47,7 +47,7 @@ bool DarkGreen(const Rgb& p) {
 }
 
 class SnapshotE2E : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
 
     // Starts "/s" and waits until a window covers the screen, topmost, with the maker's name
@@ -61,19 +61,16 @@ class SnapshotE2E : public ::testing::Test {
         const bool up = e2e::WaitUntil(
             [&] {
                 const auto windows = server.MappedTopLevels();
-                if (windows.empty())
-                    return false;
+                if (windows.empty()) return false;
                 const auto g = server.GeometryOf(windows.back());
                 // At fractional scales the window may overhang by a device pixel.
-                if (g.x != 0 || g.y != 0 || g.width < kWidth || g.height < kHeight)
-                    return false;
+                if (g.x != 0 || g.y != 0 || g.width < kWidth || g.height < kHeight) return false;
                 const e2e::Image corner =
                     server.Grab(kWidth - kLabelAreaWidth, kHeight - kLabelAreaHeight,
                                 kLabelAreaWidth, kLabelAreaHeight);
                 for (int y = 0; y < corner.height; ++y) {
                     for (int x = 0; x < corner.width; ++x) {
-                        if (DarkGreen(corner.At(x, y)))
-                            return true;
+                        if (DarkGreen(corner.At(x, y))) return true;
                     }
                 }
                 return false;
@@ -89,12 +86,10 @@ class SnapshotE2E : public ::testing::Test {
         int wrong = 0;
         for (int y = 0; y < screen.height; ++y) {
             for (int x = 0; x < screen.width; ++x) {
-                if (!InLabelArea(x, y) && !(screen.At(x, y) == expected(x, y)))
-                    ++wrong;
+                if (!InLabelArea(x, y) && !(screen.At(x, y) == expected(x, y))) ++wrong;
             }
         }
-        if (wrong != 0)
-            screen.SavePpm(e2e::ArtifactDir() / artifact);
+        if (wrong != 0) screen.SavePpm(e2e::ArtifactDir() / artifact);
         return wrong;
     }
 

@@ -21,7 +21,9 @@ namespace e2e {
 
 namespace {
 
-void SetCloseOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
+void SetCloseOnExec(int fd) {
+    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+}
 
 int ShiftOf(unsigned long mask) {
     int shift = 0;
@@ -82,7 +84,8 @@ Xvfb::Xvfb(int width, int height, int depth) : width_(width), height_(height) {
     close(fds[1]);
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
     if (number.empty()) return;
     name_ = ":" + number;
@@ -104,7 +107,9 @@ Xvfb::~Xvfb() {
     }
 }
 
-Window Xvfb::Root() const { return DefaultRootWindow(display_); }
+Window Xvfb::Root() const {
+    return DefaultRootWindow(display_);
+}
 
 Image Xvfb::Grab(int x, int y, int w, int h) const {
     Image image;
@@ -220,8 +225,7 @@ void Xvfb::SetRootPixmap(const Image& image) const {
         }
     }
     GC gc = XCreateGC(display_, pixmap, 0, nullptr);
-    XPutImage(display_, pixmap, gc, xi, 0, 0, 0, 0, unsigned(image.width),
-              unsigned(image.height));
+    XPutImage(display_, pixmap, gc, xi, 0, 0, 0, 0, unsigned(image.width), unsigned(image.height));
     XFreeGC(display_, gc);
     XDestroyImage(xi);
     XSetWindowBackgroundPixmap(display_, Root(), pixmap);
@@ -243,7 +247,8 @@ void ConfigHome::Write(const std::map<std::string, std::string>& values) const {
     std::filesystem::create_directories(IniPath().parent_path());
     std::ofstream out(IniPath());
     out << "[Settings]\n";
-    for (const auto& [key, value] : values) out << key << "=" << value << "\n";
+    for (const auto& [key, value] : values)
+        out << key << "=" << value << "\n";
 }
 
 std::map<std::string, std::string> ConfigHome::Read() const {
@@ -262,8 +267,7 @@ std::map<std::string, std::string> ConfigHome::Read() const {
     return values;
 }
 
-Program::Program(const Xvfb& server, const ConfigHome& config,
-                 const std::vector<std::string>& args,
+Program::Program(const Xvfb& server, const ConfigHome& config, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& extraEnv) {
     stderrPath_ = config.Path() / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
     const std::string binary = ProgramPath();
@@ -277,7 +281,8 @@ Program::Program(const Xvfb& server, const ConfigHome& config,
         // No session bus in a bare Xvfb: without this, libdbus autolaunches daemons that
         // outlive the test.
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
-        for (const auto& [key, value] : extraEnv) setenv(key.c_str(), value.c_str(), 1);
+        for (const auto& [key, value] : extraEnv)
+            setenv(key.c_str(), value.c_str(), 1);
         const int devnull = open("/dev/null", O_RDWR);
         const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, STDIN_FILENO);
@@ -285,7 +290,8 @@ Program::Program(const Xvfb& server, const ConfigHome& config,
         dup2(err, STDERR_FILENO);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());
         _exit(127);
@@ -300,7 +306,9 @@ Program::~Program() {
     }
 }
 
-bool Program::Running() { return !WaitExit(std::chrono::milliseconds(0)).has_value(); }
+bool Program::Running() {
+    return !WaitExit(std::chrono::milliseconds(0)).has_value();
+}
 
 std::optional<int> Program::WaitExit(std::chrono::milliseconds timeout) {
     if (status_) return status_;
@@ -344,6 +352,8 @@ std::string ProgramPath() {
     return GLIMTUCK_BINARY;
 }
 
-std::filesystem::path ArtifactDir() { return E2E_ARTIFACT_DIR; }
+std::filesystem::path ArtifactDir() {
+    return E2E_ARTIFACT_DIR;
+}
 
 }  // namespace e2e

@@ -1,11 +1,11 @@
 // The settings store on a real INI file in a temporary XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include <csignal>
 
@@ -59,8 +59,9 @@ TEST_F(SettingsStoreTest, LivesUnderXdgConfigHomeAndRoundTrips) {
 }
 
 TEST_F(SettingsStoreTest, ReadsHandEditedFilesAndAbsentKeys) {
-    WriteIni("[Settings]\nJumpSpeed=2.5\nObjectSize=abc\nRGBColorR=1,5\nOverallSpeed=\n"
-             "NumberOfObjects=500\n");
+    WriteIni(
+        "[Settings]\nJumpSpeed=2.5\nObjectSize=abc\nRGBColorR=1,5\nOverallSpeed=\n"
+        "NumberOfObjects=500\n");
     SettingsStore store;
     SettingsRecord record;
     std::vector<std::string> warnings;

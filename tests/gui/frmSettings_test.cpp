@@ -91,8 +91,7 @@ public:
     // The file read back as a fresh reader sees it.
     Values ReadStore() const {
         Values values;
-        if (!QFile::exists(IniPath()))
-            return values;
+        if (!QFile::exists(IniPath())) return values;
         QSettings ini(IniPath(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Settings"));
         for (const QString& key : ini.childKeys()) {
@@ -437,8 +436,7 @@ TEST_F(SettingsDialogTest, EachWayOfLeavingStoresWhatItShould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewHome();
-        if (!c.before.empty())
-            WriteStore(c.before);
+        if (!c.before.empty()) WriteStore(c.before);
         ends_ = 0;
         Open();
         c.act(*this);

@@ -37,7 +37,7 @@ struct TestPicture final : PictureObject {
 
 // Records every call with names for its handles; hands out fresh bitmaps and palettes.
 class TestDevice final : public GraphicsLayer {
-  public:
+public:
     explicit TestDevice(Display display, ScreenTwips screen = {15360, 11520, 15, 15})
         : display_(display), screen_(screen) {}
 
@@ -71,16 +71,14 @@ class TestDevice final : public GraphicsLayer {
                                           std::int32_t height) override {
         calls.push_back("CreateCompatibleBitmap(" + Name(dc) + "," + std::to_string(width) + "," +
                         std::to_string(height) + ")");
-        if (failEverything)
-            return kNoHandle;
+        if (failEverything) return kNoHandle;
         const GraphicsHandle bitmap = kFirstBitmap + bitmaps_++;
         live.insert(bitmap);
         return bitmap;
     }
     GraphicsHandle SelectObject(GraphicsHandle dc, GraphicsHandle object) override {
         calls.push_back("SelectObject(" + Name(dc) + "," + Name(object) + ")");
-        if (failEverything)
-            return kNoHandle;
+        if (failEverything) return kNoHandle;
         return std::exchange(selectedBitmap_, object);
     }
     std::int32_t GetDeviceCaps(GraphicsHandle dc, std::int32_t index) override {
@@ -89,8 +87,7 @@ class TestDevice final : public GraphicsLayer {
                          : index == kSizePalette ? "SIZEPALETTE"
                                                  : std::to_string(index)) +
                         ")");
-        if (failEverything)
-            return 0;
+        if (failEverything) return 0;
         return index == kRasterCaps    ? display_.rasterCaps
                : index == kSizePalette ? display_.paletteSize
                                        : 0;
@@ -147,8 +144,7 @@ class TestDevice final : public GraphicsLayer {
                         Name(description.palette) + "," + (own ? "own" : "borrow") + ")");
         descriptions.push_back(description);
         creationIids.push_back(iid);
-        if (failEverything)
-            return nullptr;
+        if (failEverything) return nullptr;
         return std::make_shared<TestPicture>(*this, description.bitmap, description.palette);
     }
     PictureRef QueryInterface(const PictureRef& object, const InterfaceId& iid) override {
@@ -174,7 +170,7 @@ class TestDevice final : public GraphicsLayer {
     static constexpr GraphicsHandle kFirstBitmap = 0x100;
     static constexpr GraphicsHandle kFirstPalette = 0x200;
 
-  private:
+private:
     GraphicsHandle Give(GraphicsHandle handle) const { return failEverything ? kNoHandle : handle; }
 
     static std::string Name(GraphicsHandle h) {
@@ -182,10 +178,8 @@ class TestDevice final : public GraphicsLayer {
         const std::map<GraphicsHandle, std::string> fixed = {
             {kNoHandle, "0"},   {kDesktop, "desktop"},      {kWindowDc, "wdc"},
             {kMemoryDc, "mdc"}, {kStockBitmap, "stockbmp"}, {kStockPalette, "stockpal"}};
-        if (const auto found = fixed.find(h); found != fixed.end())
-            return found->second;
-        if (h >= kFirstPalette)
-            return "pal" + std::to_string(h - kFirstPalette + 1);
+        if (const auto found = fixed.find(h); found != fixed.end()) return found->second;
+        if (h >= kFirstPalette) return "pal" + std::to_string(h - kFirstPalette + 1);
         return "bmp" + std::to_string(h - kFirstBitmap + 1);
     }
 
@@ -199,8 +193,7 @@ class TestDevice final : public GraphicsLayer {
 
 TestPicture::~TestPicture() {
     device.Delete(bitmap);
-    if (palette != kNoHandle)
-        device.Delete(palette);
+    if (palette != kNoHandle) device.Delete(palette);
 }
 
 const TestPicture& AsTest(const PictureRef& picture) {

@@ -45,7 +45,9 @@ public:
     int calls = 0;
 };
 
-float R(int k) { return static_cast<float>(k) / 16777216.0f; }  // k / 2^24
+float R(int k) {
+    return static_cast<float>(k) / 16777216.0f;
+}  // k / 2^24
 constexpr float kAlmostOne = 16777215.0f / 16777216.0f;
 
 struct Field {
@@ -55,8 +57,9 @@ struct Field {
     ScriptedRandom random;
     ScriptedClock clock;
     std::vector<std::string> warnings;
-    GlyphField field{variables, screen, measure, random, clock,
-                     [this](const std::string& line) { warnings.push_back(line); }};
+    GlyphField field{variables, screen,
+                     measure,   random,
+                     clock,     [this](const std::string& line) { warnings.push_back(line); }};
 
     explicit Field(int16_t objects = 1, int16_t tint = 0) {
         variables.SaverSettings = DefaultSettings();
@@ -75,7 +78,8 @@ struct Field {
 
 // A full set-up of n objects with the multi-coloured tint and no glyph re-draws.
 void SetUpPlain(Field& f, int n) {
-    for (int i = 0; i < n; ++i) f.random.Push({0.5f, 0.5f, 0.1f, 0.2f, 0.3f, 0.5f, R(i) + 0.25f});
+    for (int i = 0; i < n; ++i)
+        f.random.Push({0.5f, 0.5f, 0.1f, 0.2f, 0.3f, 0.5f, R(i) + 0.25f});
     f.field.SetUp();
 }
 
@@ -92,9 +96,10 @@ TEST_P(SetUpTint, DrawsInOrderAndComposesTheColour) {
     Field f(1, c.tint);
     f.variables.SaverSettings.ObjectSize = 30;
     f.random.Push({0.25f, 0.75f});
-    for (float r : c.draws) f.random.Push({r});
+    for (float r : c.draws)
+        f.random.Push({r});
     f.random.Push({R(0), 32.99f / 255.0f, 0.5f});  // two glyph draws below 33, then 127
-    f.random.Push({0.3f});                          // heading floor(2.4) + 1 = 3
+    f.random.Push({0.3f});                         // heading floor(2.4) + 1 = 3
     f.field.SetUp();
 
     const size_t expectedDraws = 2 + c.draws.size() + 3 + 1;
@@ -128,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         TintCase{0, {0.5f / 256, kAlmostOne, 0.5f}, PackColour(0, 255, 128)},
         TintCase{1, {0.5f, 1.0f / 1300, kAlmostOne}, PackColour(65, 0, 130)},
         TintCase{2, {0.0f, 0.5f, kAlmostOne}, PackColour(126, 191, 255)},
-        TintCase{3, {0.5f}, PackColour(0, 0, 65)},          // blue
-        TintCase{5, {0.5f}, PackColour(0, 65, 65)},         // cyan
-        TintCase{8, {kAlmostOne}, PackColour(130, 130, 0)}, // gold
-        TintCase{9, {0.5f}, PackColour(65, 65, 65)},        // gray
-        TintCase{10, {0.0f}, PackColour(0, 0, 126)},        // light blue
-        TintCase{14, {0.5f}, PackColour(191, 0, 191)},      // light violet
+        TintCase{3, {0.5f}, PackColour(0, 0, 65)},           // blue
+        TintCase{5, {0.5f}, PackColour(0, 65, 65)},          // cyan
+        TintCase{8, {kAlmostOne}, PackColour(130, 130, 0)},  // gold
+        TintCase{9, {0.5f}, PackColour(65, 65, 65)},         // gray
+        TintCase{10, {0.0f}, PackColour(0, 0, 126)},         // light blue
+        TintCase{14, {0.5f}, PackColour(191, 0, 191)},       // light violet
         TintCase{16, {kAlmostOne}, PackColour(255, 255, 255)},
         TintCase{17, {}, kTemplateColour},  // out of range: no draw, the template's colour
         TintCase{-1, {}, kTemplateColour}));
@@ -294,10 +299,9 @@ TEST_F(Tick, EachEdgeFiresAtEquality) {
         int16_t newDy, newDx;
     };
     // Draws: r1 = 0 and r2 = 0 (one step each), then 0.75 for the own axis, 0.9 for the other.
-    for (const Case c : {Case{"top", 15, 8000, -1, 0, 1, 1},
-                         Case{"bottom", bottom - 15, 8000, +1, 0, 0, 1},
-                         Case{"left", 8000, 15, 0, -1, 1, 1},
-                         Case{"right", 8000, right - 15, 0, +1, 1, 0}}) {
+    for (const Case c :
+         {Case{"top", 15, 8000, -1, 0, 1, 1}, Case{"bottom", bottom - 15, 8000, +1, 0, 0, 1},
+          Case{"left", 8000, 15, 0, -1, 1, 1}, Case{"right", 8000, right - 15, 0, +1, 1, 0}}) {
         f.Place(0, c.top, c.left, c.dy, c.dx);
         f.random.Push({0.0f, 0.0f, 0.75f, 0.9f});
         f.field.Tick();

@@ -26,7 +26,8 @@ public:
     }
     size_t Draws() const {
         size_t n = 0;
-        for (const auto& entry : log) n += entry == "Rnd";
+        for (const auto& entry : log)
+            n += entry == "Rnd";
         return n;
     }
 

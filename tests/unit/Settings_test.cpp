@@ -34,9 +34,9 @@ public:
     std::string Location() const override { return "/home/u/.config/Glimtuck/Glimtuck.ini"; }
 };
 
-const std::vector<std::string> kStoreOrder = {
-    "DesktopBackground", "ObjectTint", "JumpSpeed",      "OverallSpeed", "ObjectSize",
-    "NumberOfObjects",   "RGBColorR",  "RGBColorG",      "RGBColorB"};
+const std::vector<std::string> kStoreOrder = {"DesktopBackground", "ObjectTint", "JumpSpeed",
+                                              "OverallSpeed",      "ObjectSize", "NumberOfObjects",
+                                              "RGBColorR",         "RGBColorG",  "RGBColorB"};
 
 SettingsRecord Load(FakeStore& store, std::vector<std::string>* warnings = nullptr) {
     SettingsRecord record;
@@ -98,11 +98,11 @@ TEST(LoadSettings, BadTextTakesTheDefaultWithOneWarningNamingKeyTextAndFile) {
 
 TEST(ParseDecimal, RoundsHalfToEvenAndAcceptsTheStoredForms) {
     const std::vector<std::pair<const char*, int>> cases = {
-        {"0", 0},          {"20", 20},        {"-3", -3},          {"+7", 7},
-        {"007", 7},        {" 42 ", 42},      {"2.5", 2},          {"3.5", 4},
-        {"-2.5", -2},      {"-3.5", -4},      {"0.5", 0},          {"1.5", 2},
-        {"2.50001", 3},    {"2.4999", 2},     {"2.", 2},           {".6", 1},
-        {"32767", 32767},  {"-32768", -32768}, {"32767.4", 32767}, {"-32768.5", -32768},
+        {"0", 0},           {"20", 20},         {"-3", -3},         {"+7", 7},
+        {"007", 7},         {" 42 ", 42},       {"2.5", 2},         {"3.5", 4},
+        {"-2.5", -2},       {"-3.5", -4},       {"0.5", 0},         {"1.5", 2},
+        {"2.50001", 3},     {"2.4999", 2},      {"2.", 2},          {".6", 1},
+        {"32767", 32767},   {"-32768", -32768}, {"32767.4", 32767}, {"-32768.5", -32768},
         {"32766.5", 32766}, {"-0", 0}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

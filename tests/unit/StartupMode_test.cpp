@@ -5,13 +5,23 @@
 #include "app/StartupMode.h"
 
 TEST(StartupMode, SwitchTable) {
-    const std::vector<std::pair<std::string, Mode>> cases = {
-        {"/s", Mode::Run},          {"/S", Mode::Run},        {"/s 1234", Mode::Run},
-        {"/saver", Mode::Run},      {"/p", Mode::Preview},    {"/P 1234", Mode::Preview},
-        {"/p1", Mode::Preview},     {"/c", Mode::Configure},  {"/c:1234", Mode::Configure},
-        {"/C 5", Mode::Configure},  {"/a", Mode::Configure},  {"-s", Mode::Configure},
-        {"/", Mode::Configure},     {"", Mode::Configure},    {" /s", Mode::Configure},
-        {"s/", Mode::Configure},    {"\xc3\xa9", Mode::Configure}};
+    const std::vector<std::pair<std::string, Mode>> cases = {{"/s", Mode::Run},
+                                                             {"/S", Mode::Run},
+                                                             {"/s 1234", Mode::Run},
+                                                             {"/saver", Mode::Run},
+                                                             {"/p", Mode::Preview},
+                                                             {"/P 1234", Mode::Preview},
+                                                             {"/p1", Mode::Preview},
+                                                             {"/c", Mode::Configure},
+                                                             {"/c:1234", Mode::Configure},
+                                                             {"/C 5", Mode::Configure},
+                                                             {"/a", Mode::Configure},
+                                                             {"-s", Mode::Configure},
+                                                             {"/", Mode::Configure},
+                                                             {"", Mode::Configure},
+                                                             {" /s", Mode::Configure},
+                                                             {"s/", Mode::Configure},
+                                                             {"\xc3\xa9", Mode::Configure}};
     for (const auto& [text, mode] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ModeFromSwitch(TakeSwitch(text)), mode);

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<float> Draw(SystemRandom& random, int n) {
     std::vector<float> values;
-    for (int i = 0; i < n; ++i) values.push_back(random.Rnd());
+    for (int i = 0; i < n; ++i)
+        values.push_back(random.Rnd());
     return values;
 }
 
