@@ -89,13 +89,7 @@ protected:
             std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
         const bool up = e2e::WaitUntil(
             [&] {
-                bool covering = false;
-                for (Window w : server.MappedTopLevels()) {
-                    const auto g = server.GeometryOf(w);
-                    covering |= g.x == 0 && g.y == 0 && g.width == server.Width() &&
-                                g.height == server.Height();
-                }
-                if (!covering) return false;
+                if (!server.CoveredByAWindow()) return false;
                 const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
                 int back = 0, ink = 0;
                 for (int x = 0; x < strip.width; x += 4) {

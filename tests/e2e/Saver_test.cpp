@@ -25,14 +25,8 @@ protected:
             std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
         const bool up = e2e::WaitUntil(
             [&] {
-                for (Window w : server.MappedTopLevels()) {
-                    const auto g = server.GeometryOf(w);
-                    if (g.x == 0 && g.y == 0 && g.width == server.Width() &&
-                        g.height == server.Height()) {
-                        return e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
-                    }
-                }
-                return false;
+                return server.CoveredByAWindow() &&
+                       e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
             },
             5s);
         EXPECT_TRUE(up) << program->Stderr();

@@ -160,6 +160,14 @@ Xvfb::Geometry Xvfb::GeometryOf(Window w) const {
     return g;
 }
 
+bool Xvfb::CoveredByAWindow() const {
+    for (Window w : MappedTopLevels()) {
+        const Geometry g = GeometryOf(w);
+        if (g.x == 0 && g.y == 0 && g.width == width_ && g.height == height_) return true;
+    }
+    return false;
+}
+
 bool Xvfb::CursorHidden() const {
     XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
     if (cursor == nullptr) return false;

@@ -59,6 +59,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     Geometry GeometryOf(Window w) const;
+    // Whether a mapped top-level window covers exactly the whole screen.
+    bool CoveredByAWindow() const;
     // Whether the cursor the server shows now is fully transparent.
     bool CursorHidden() const;
 
