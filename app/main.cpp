@@ -53,6 +53,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // Without any display Qt would abort; say so plainly instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "glimtuck: no display to show on (DISPLAY is not set)\n");
+        EndProgram(1);
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));

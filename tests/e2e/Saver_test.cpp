@@ -121,3 +121,11 @@ TEST_F(SaverE2E, AButtonReleaseEndsItThePressDoesNot) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
 }
+
+TEST_F(SaverE2E, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
+    e2e::Program saver(server, config, {"/s"}, {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+    const auto status = saver.WaitExit(5s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(saver.Stderr().find("no display"), std::string::npos) << saver.Stderr();
+}
