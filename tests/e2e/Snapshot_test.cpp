@@ -42,6 +42,14 @@ bool InLabelArea(int x, int y) {
     return x >= kWidth - kLabelAreaWidth && y >= kHeight - kLabelAreaHeight;
 }
 
+// With no objects asked for, the glyph template stays where it was designed, near the top-left
+// corner (at every scale the test uses).
+constexpr int kTemplateArea = 96;
+
+bool InTemplateArea(int x, int y) {
+    return x < kTemplateArea && y < kTemplateArea;
+}
+
 bool DarkGreen(const Rgb& p) {
     return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
 }
@@ -80,13 +88,16 @@ protected:
         return program;
     }
 
-    // Pixels outside the maker's name that differ from what is expected there.
+    // Pixels outside the maker's name and the template that differ from what is expected.
     template <class Expected>
     int Mismatches(const e2e::Image& screen, Expected expected, const std::string& artifact) {
         int wrong = 0;
         for (int y = 0; y < screen.height; ++y) {
             for (int x = 0; x < screen.width; ++x) {
-                if (!InLabelArea(x, y) && !(screen.At(x, y) == expected(x, y))) ++wrong;
+                if (!InLabelArea(x, y) && !InTemplateArea(x, y) &&
+                    !(screen.At(x, y) == expected(x, y))) {
+                    ++wrong;
+                }
             }
         }
         if (wrong != 0) screen.SavePpm(e2e::ArtifactDir() / artifact);
