@@ -44,13 +44,15 @@ QImage Picture() {
     return picture;
 }
 
-// The backdrop as the saver window paints it, then the glyphs.
+// The backdrop as the saver window paints it, then the glyphs. The clip stands for the
+// window system's clip of the paint region.
 void PaintFrame(PaintSetup& s, const QRegion& region, const QImage* picture) {
     QPainter painter(&s.target);
     painter.setClipRegion(region);
-    painter.fillRect(region.boundingRect(), kBack);
-    if (picture != nullptr) painter.drawImage(QPoint(0, 0), *picture);
-    s.renderer.Paint(painter, region, s.field);
+    s.renderer.Paint(painter, region, s.field, [&](QPainter& p, const QRect& part) {
+        p.fillRect(part, kBack);
+        if (picture != nullptr) p.drawImage(QPoint(0, 0), *picture);
+    });
 }
 
 void BM_FullFrameSolid(benchmark::State& state) {

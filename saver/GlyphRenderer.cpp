@@ -146,15 +146,31 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     return region;
 }
 
-void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const {
+void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+                          const BackdropPainter& backdrop) {
     const auto& glyphs = field.Label1();
     const QRect bounds = region.boundingRect();
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
+    placed_.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Glyph& g = glyphs[i];
         if (!Shown(field, i) || spriteOf_[i].image.isNull()) continue;
-        const QRect r = InkRect(i, g);
-        if (!bounds.intersects(r) || !region.intersects(r)) continue;
-        painter.drawImage(r.topLeft(), spriteOf_[i].image);
+        const QRect r = InkRect(i, glyphs[i]);
+        if (bounds.intersects(r)) placed_.push_back(Placed{r, &spriteOf_[i].image});
     }
+    painter.save();
+    for (const QRect& part : region) {
+        painter.setClipRect(part);
+        if (backdrop) backdrop(painter, part);
+        const int left = part.left(), right = part.right();
+        const int top = part.top(), bottom = part.bottom();
+        for (const Placed& p : placed_) {
+            // Inline: this test runs for every glyph in every rectangle.
+            if (p.rect.left() > right || p.rect.right() < left || p.rect.top() > bottom ||
+                p.rect.bottom() < top) {
+                continue;
+            }
+            painter.drawImage(p.rect.topLeft(), *p.image);
+        }
+    }
+    painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/ScreenMetrics.h"
@@ -32,8 +33,15 @@ public:
     // moved, as whole tiles. The places returned count as painted.
     QRegion TakeDamage(const GlyphField& field);
 
-    // Draws every shown glyph that meets the region, in object order.
-    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const;
+    // Restores what lies under the glyphs in one rectangle of a frame.
+    using BackdropPainter = std::function<void(QPainter&, const QRect&)>;
+
+    // Paints the region rectangle by rectangle, each under a clip of that rectangle alone (a
+    // clip of many rectangles sends the raster engine down its slow, span-by-span path): the
+    // backdrop, when given, then every shown glyph that meets the rectangle, in object order.
+    // The painter's clip is left as it was.
+    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+               const BackdropPainter& backdrop = {});
 
     static constexpr int kTilePixels = 32;
 
@@ -68,4 +76,10 @@ private:
     int tileColumns_ = 0;
     int tileRows_ = 0;
     std::vector<uint8_t> dirty_;
+    // The glyphs a paint draws, kept between frames to spare the allocation.
+    struct Placed {
+        QRect rect;
+        const QImage* image;
+    };
+    std::vector<Placed> placed_;
 };
