@@ -77,6 +77,7 @@ void BM_DamageFrame(benchmark::State& state) {
     const auto ticks = static_cast<int>(state.range(2));
     PaintSetup s(objects, points);
     int64_t rects = 0;
+    int64_t pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int t = 0; t < ticks; ++t)
@@ -84,9 +85,13 @@ void BM_DamageFrame(benchmark::State& state) {
         state.ResumeTiming();
         const QRegion damage = s.renderer.TakeDamage(s.field);
         rects += damage.rectCount();
+        for (const QRect& r : damage)
+            pixels += int64_t(r.width()) * r.height();
         PaintFrame(s, damage, nullptr);
     }
-    state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
+    const auto perFrame = [&](int64_t n) { return double(n) / double(state.iterations()); };
+    state.counters["rects"] = benchmark::Counter(perFrame(rects));
+    state.counters["pixels"] = benchmark::Counter(perFrame(pixels));
 }
 
 }  // namespace
