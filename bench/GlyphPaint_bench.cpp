@@ -44,13 +44,15 @@ QImage Picture() {
     return picture;
 }
 
-// The backdrop as the saver window paints it, then the glyphs.
+// The backdrop as the saver window paints it, then the glyphs. The clip stands for the
+// window system's clip of the paint region.
 void PaintFrame(PaintSetup& s, const QRegion& region, const QImage* picture) {
     QPainter painter(&s.target);
     painter.setClipRegion(region);
-    painter.fillRect(region.boundingRect(), kBack);
-    if (picture != nullptr) painter.drawImage(QPoint(0, 0), *picture);
-    s.renderer.Paint(painter, region, s.field);
+    s.renderer.Paint(painter, region, s.field, [&](QPainter& p, const QRect& part) {
+        p.fillRect(part, kBack);
+        if (picture != nullptr) p.drawImage(QPoint(0, 0), *picture);
+    });
 }
 
 void BM_FullFrameSolid(benchmark::State& state) {
@@ -75,6 +77,7 @@ void BM_DamageFrame(benchmark::State& state) {
     const auto ticks = static_cast<int>(state.range(2));
     PaintSetup s(objects, points);
     int64_t rects = 0;
+    int64_t pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int t = 0; t < ticks; ++t)
@@ -82,9 +85,13 @@ void BM_DamageFrame(benchmark::State& state) {
         state.ResumeTiming();
         const QRegion damage = s.renderer.TakeDamage(s.field);
         rects += damage.rectCount();
+        for (const QRect& r : damage)
+            pixels += int64_t(r.width()) * r.height();
         PaintFrame(s, damage, nullptr);
     }
-    state.counters["rects"] = benchmark::Counter(double(rects) / double(state.iterations()));
+    const auto perFrame = [&](int64_t n) { return double(n) / double(state.iterations()); };
+    state.counters["rects"] = benchmark::Counter(perFrame(rects));
+    state.counters["pixels"] = benchmark::Counter(perFrame(pixels));
 }
 
 }  // namespace

@@ -88,73 +88,96 @@ void GlyphRenderer::Sync(const GlyphField& field) {
     painted_.resize(glyphs.size());
 }
 
-void GlyphRenderer::MarkTiles(const QRect& rect) {
+void GlyphRenderer::MarkRows(const QRect& rect) {
     if (rect.isEmpty()) return;
-    const int c0 = std::max(rect.left() / kTilePixels, 0);
-    const int c1 = std::min(rect.right() / kTilePixels, tileColumns_ - 1);
-    const int r0 = std::max(rect.top() / kTilePixels, 0);
-    const int r1 = std::min(rect.bottom() / kTilePixels, tileRows_ - 1);
-    for (int row = r0; row <= r1; ++row) {
-        uint8_t* line = dirty_.data() + size_t(row) * size_t(tileColumns_);
-        for (int col = c0; col <= c1; ++col)
-            line[col] = 1;
-    }
+    const int last = std::min(rect.bottom() / kRowPixels, static_cast<int>(rows_.size()) - 1);
+    for (int row = std::max(rect.top() / kRowPixels, 0); row <= last; ++row)
+        rows_[size_t(row)].push_back(Span{rect.left(), rect.right()});
 }
 
 QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     Sync(field);
     const QRect screen(QPoint(0, 0), metrics_.geometry.size());
-    const int columns = (screen.width() + kTilePixels - 1) / kTilePixels;
-    const int rows = (screen.height() + kTilePixels - 1) / kTilePixels;
-    if (columns != tileColumns_ || rows != tileRows_) {
-        tileColumns_ = columns;
-        tileRows_ = rows;
-    }
-    dirty_.assign(size_t(columns) * size_t(rows), 0);
+    rows_.resize(size_t((screen.height() + kRowPixels - 1) / kRowPixels));
+    for (auto& spans : rows_)
+        spans.clear();
 
     const auto& glyphs = field.Label1();
     bool any = false;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const QRect now = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
         if (now == painted_[i]) continue;
-        MarkTiles(painted_[i] & screen);
-        MarkTiles(now & screen);
+        MarkRows(painted_[i] & screen);
+        MarkRows(now & screen);
         painted_[i] = now;
         any = true;
     }
     if (!any) return {};
 
-    // One rectangle per run of dirty tiles in a row: already in the banded form QRegion keeps.
-    std::vector<QRect> rects;
-    for (int row = 0; row < rows; ++row) {
-        const uint8_t* line = dirty_.data() + size_t(row) * size_t(columns);
-        for (int col = 0; col < columns;) {
-            if (!line[col]) {
-                ++col;
-                continue;
-            }
-            const int start = col;
-            while (col < columns && line[col])
-                ++col;
-            rects.emplace_back(QRect(start * kTilePixels, row * kTilePixels,
-                                     (col - start) * kTilePixels, kTilePixels) &
-                               screen);
+    // Per row, the spans merged and sorted: already the banded form QRegion keeps. A row that
+    // repeats the one above only makes that one taller.
+    rects_.clear();
+    size_t bandStart = 0;
+    const std::vector<Span>* above = nullptr;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        std::vector<Span>& spans = rows_[row];
+        if (spans.empty()) {
+            above = nullptr;
+            continue;
         }
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        size_t kept = 0;
+        for (size_t j = 1; j < spans.size(); ++j) {
+            if (spans[j].left <= spans[kept].right + kMergeGapPixels) {
+                spans[kept].right = std::max(spans[kept].right, spans[j].right);
+            } else {
+                spans[++kept] = spans[j];
+            }
+        }
+        spans.resize(kept + 1);
+        const int top = int(row) * kRowPixels;
+        const int height = std::min(kRowPixels, screen.height() - top);
+        if (above != nullptr && *above == spans) {
+            for (size_t j = bandStart; j < rects_.size(); ++j)
+                rects_[j].setBottom(top + height - 1);
+        } else {
+            bandStart = rects_.size();
+            for (const Span& span : spans)
+                rects_.emplace_back(span.left, top, span.right - span.left + 1, height);
+        }
+        above = &spans;
     }
     QRegion region;
-    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    region.setRects(rects_.data(), static_cast<int>(rects_.size()));
     return region;
 }
 
-void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const {
+void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+                          const BackdropPainter& backdrop) {
     const auto& glyphs = field.Label1();
     const QRect bounds = region.boundingRect();
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
+    placed_.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Glyph& g = glyphs[i];
         if (!Shown(field, i) || spriteOf_[i].image.isNull()) continue;
-        const QRect r = InkRect(i, g);
-        if (!bounds.intersects(r) || !region.intersects(r)) continue;
-        painter.drawImage(r.topLeft(), spriteOf_[i].image);
+        const QRect r = InkRect(i, glyphs[i]);
+        if (bounds.intersects(r)) placed_.push_back(Placed{r, &spriteOf_[i].image});
     }
+    painter.save();
+    for (const QRect& part : region) {
+        painter.setClipRect(part);
+        if (backdrop) backdrop(painter, part);
+        const int left = part.left(), right = part.right();
+        const int top = part.top(), bottom = part.bottom();
+        for (const Placed& p : placed_) {
+            // Inline: this test runs for every glyph in every rectangle.
+            if (p.rect.left() > right || p.rect.right() < left || p.rect.top() > bottom ||
+                p.rect.bottom() < top) {
+                continue;
+            }
+            painter.drawImage(p.rect.topLeft(), *p.image);
+        }
+    }
+    painter.restore();
 }

@@ -1,5 +1,6 @@
 // Paints the glyph field fast: one sprite per distinct look, made once, and a damage region of
-// whole tiles so the repaint stays a few rectangles however many glyphs move.
+// tight spans in rows of fixed height, so it covers little more than the glyphs' ink and stays a
+// bounded number of rectangles however many glyphs move.
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/ScreenMetrics.h"
@@ -29,13 +31,25 @@ public:
     void Sync(const GlyphField& field);
 
     // Everything that changed since the last call: the old and new places of each glyph that
-    // moved, as whole tiles. The places returned count as painted.
+    // moved, as spans within whole rows. The places returned count as painted.
     QRegion TakeDamage(const GlyphField& field);
 
-    // Draws every shown glyph that meets the region, in object order.
-    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field) const;
+    // Restores what lies under the glyphs in one rectangle of a frame.
+    using BackdropPainter = std::function<void(QPainter&, const QRect&)>;
 
-    static constexpr int kTilePixels = 32;
+    // Paints the region rectangle by rectangle, each under a clip of that rectangle alone (a
+    // clip of many rectangles sends the raster engine down its slow, span-by-span path): the
+    // backdrop, when given, then every shown glyph that meets the rectangle, in object order.
+    // The painter's clip is left as it was.
+    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+               const BackdropPainter& backdrop = {});
+
+    // Damage rows are this tall: a region's rectangles split wherever another one starts or
+    // ends, so row-aligned edges keep the count near the number of glyphs.
+    static constexpr int kRowPixels = 32;
+    // Spans in a row closer than this merge: one request fewer to paint and flush is worth
+    // more than this many pixels more.
+    static constexpr int kMergeGapPixels = 16;
 
 private:
     struct SpriteKey {
@@ -56,7 +70,7 @@ private:
     Sprite MakeSprite(const Glyph& glyph) const;
     // Visible and among the objects the field moves.
     static bool Shown(const GlyphField& field, size_t i);
-    void MarkTiles(const QRect& rect);
+    void MarkRows(const QRect& rect);
 
     PictographFont& font_;
     const ScreenMetrics& metrics_;
@@ -64,8 +78,19 @@ private:
     QHash<SpriteKey, Sprite> sprites_;
     std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
     std::vector<QRect> painted_;    // per glyph, where it was last painted
-    // Dirty tiles of the current frame, row-major.
-    int tileColumns_ = 0;
-    int tileRows_ = 0;
-    std::vector<uint8_t> dirty_;
+    // The damaged spans of the current frame, per row, as [left, right] pairs; kept between
+    // frames to spare the allocations.
+    struct Span {
+        int left;
+        int right;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    std::vector<std::vector<Span>> rows_;
+    std::vector<QRect> rects_;
+    // The glyphs a paint draws, kept between frames to spare the allocation.
+    struct Placed {
+        QRect rect;
+        const QImage* image;
+    };
+    std::vector<Placed> placed_;
 };

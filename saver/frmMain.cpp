@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -291,15 +292,22 @@ void frmMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The picture unscaled from the top-left corner (at the screen's pixel ratio, so one
     // picture pixel per device pixel), the back colour wherever it does not reach.
-    const QRect dirty = event->rect();
     const bool hasPicture = picture_ && !picture_->image.isNull();
-    if (!hasPicture ||
-        !QRectF(QPointF(0, 0), picture_->image.deviceIndependentSize()).contains(QRectF(dirty))) {
-        painter.fillRect(dirty, backColour_);
-    }
-    if (hasPicture) painter.drawImage(QPoint(0, 0), picture_->image);
-    // Glyphs are drawn here, above the backdrop and below the maker's name.
-    renderer_.Paint(painter, event->region(), field_);
+    const QRectF pictureArea =
+        hasPicture ? QRectF(QPointF(0, 0), picture_->image.deviceIndependentSize()) : QRectF();
+    // The renderer clips each drawing to one rectangle of the region, so the window system's
+    // clip of the whole region adds nothing there but its cost: the engine would intersect it,
+    // a copy of every rectangle, with each clip set.
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr) return;
+    const QRegion systemClip = engine->systemClip();
+    engine->setSystemClip(QRegion());
+    // Glyphs are drawn above the backdrop and below the maker's name.
+    renderer_.Paint(painter, event->region(), field_, [&](QPainter& p, const QRect& part) {
+        if (!pictureArea.contains(QRectF(part))) p.fillRect(part, backColour_);
+        if (hasPicture) p.drawImage(QPoint(0, 0), picture_->image);
+    });
+    engine->setSystemClip(systemClip);
     if (authorLabelVisible_ && event->region().intersects(AuthorLabelRect())) {
         painter.setPen(authorColour_);
         painter.setFont(font());

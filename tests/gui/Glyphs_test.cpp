@@ -119,7 +119,7 @@ int CountNear(const QImage& image, const QRect& area, QColor colour, int tol) {
     return n;
 }
 
-TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeTilesAndPaintDrawsOnlyThere) {
+TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeRowsAndPaintDrawsOnlyThere) {
     OneGlyphField f;
     const QRegion initial = f.renderer.TakeDamage(f.field);
     const QRect first = f.renderer.InkRect(0, f.field.Label1()[0]);
@@ -133,11 +133,16 @@ TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeTilesAndPaintDrawsOnlyTher
     const QRegion damage = f.renderer.TakeDamage(f.field);
     EXPECT_TRUE(damage.contains(first));
     EXPECT_TRUE(damage.contains(second));
+    // Tight across, whole rows down: no more than the two places' bounding box grown to rows.
+    const QRect both = first | second;
+    const int rowTop = both.top() / GlyphRenderer::kRowPixels * GlyphRenderer::kRowPixels;
+    const int rowEnd = (both.bottom() / GlyphRenderer::kRowPixels + 1) * GlyphRenderer::kRowPixels;
+    const QRect rows(both.left(), rowTop, both.width(), rowEnd - rowTop);
     for (const QRect& r : damage) {
-        EXPECT_EQ(r.left() % GlyphRenderer::kTilePixels, 0);
-        EXPECT_EQ(r.top() % GlyphRenderer::kTilePixels, 0);
+        EXPECT_EQ(r.top() % GlyphRenderer::kRowPixels, 0);
+        EXPECT_TRUE(rows.contains(r));
     }
-    EXPECT_LE(damage.rectCount(), 8);
+    EXPECT_LE(damage.rectCount(), 3);
 
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(QColor(128, 0, 0));
@@ -201,6 +206,58 @@ TEST(GlyphRenderer, WithNoObjectsTheTemplateIsNotShown) {
         f.renderer.Paint(painter, QRegion(image.rect()), f.field);
     }
     EXPECT_EQ(CountNear(image, image.rect(), QColor(128, 0, 0), 0), 640 * 480);
+}
+
+}  // namespace
+
+namespace {
+
+// A field of many glyphs on a random source of its own, painted in full and by damage only.
+struct ManyGlyphField : OneGlyphField {
+    class Lcg final : public RandomSource {
+    public:
+        float Rnd() override {
+            state = state * 1664525u + 1013904223u;
+            return float(state >> 8) / float(1u << 24);
+        }
+        void Randomize() override {}
+        void Randomize(float) override {}
+        uint32_t state = 12345;
+    };
+    ManyGlyphField() {
+        variables.SaverSettings = DefaultSettings();
+        variables.SaverSettings.NumberOfObjects = 60;
+        field.SetUp();
+    }
+    Lcg lcg;
+    GlyphField field{variables, screen, font, lcg, clock};
+    GlyphRenderer renderer{font, metrics};
+
+    void PaintInto(QImage& image, const QRegion& region) {
+        QPainter painter(&image);
+        painter.setClipRegion(region);
+        renderer.Paint(painter, region, field,
+                       [](QPainter& p, const QRect& part) { p.fillRect(part, QColor(128, 0, 0)); });
+    }
+};
+
+TEST(GlyphRenderer, FramesOfDamageOnlyGiveTheSamePixelsAsAFullRepaint) {
+    ManyGlyphField f;
+    QImage partial(640, 480, QImage::Format_RGB32);
+    f.renderer.TakeDamage(f.field);
+    f.PaintInto(partial, QRegion(partial.rect()));
+    int damaged = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int tick = 0; tick <= frame % 3; ++tick)
+            f.field.Tick();
+        const QRegion damage = f.renderer.TakeDamage(f.field);
+        damaged += !damage.isEmpty();
+        f.PaintInto(partial, damage);
+        QImage full(640, 480, QImage::Format_RGB32);
+        f.PaintInto(full, QRegion(full.rect()));
+        ASSERT_EQ(partial, full) << "frame " << frame;
+    }
+    EXPECT_EQ(damaged, 40);
 }
 
 }  // namespace
