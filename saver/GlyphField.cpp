@@ -96,6 +96,7 @@ void GlyphField::SetCaption(Glyph& glyph, uint8_t code) {
 }
 
 void GlyphField::SetUp() {
+    setUp_ = true;
     const SettingsRecord& s = variables_.SaverSettings;
     auto warn = [this](const std::string& line) {
         if (warn_) warn_(line);

@@ -60,6 +60,7 @@ public:
 
     // Creates and places the objects (once per run).
     void SetUp();
+    bool IsSetUp() const { return setUp_; }
     // Moves every object one hop and re-rolls the headings of those at an edge. Pending window
     // events are the caller's to process first.
     void Tick();
@@ -83,4 +84,5 @@ private:
     WarningSink warn_;
     std::vector<Glyph> Label1_;
     uint64_t lookVersion_ = 0;
+    bool setUp_ = false;
 };

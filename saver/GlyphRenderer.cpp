@@ -14,8 +14,9 @@ QColor FromPacked(int32_t packed) {
 }  // namespace
 
 bool GlyphRenderer::Shown(const GlyphField& field, size_t i) {
-    // The template alone, with no objects asked for, is a design-time object: not shown.
-    return i < static_cast<size_t>(field.ObjectCount()) && field.Label1()[i].visible;
+    // Nothing shows before set-up, so the start-up's second desktop copy holds no glyph. With
+    // no objects asked for, the template stays as designed, and shows.
+    return field.IsSetUp() && i < field.Label1().size() && field.Label1()[i].visible;
 }
 
 GlyphRenderer::GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics)

@@ -89,12 +89,12 @@ struct OneGlyphField {
         float SecondsSinceMidnight() override { return 0; }
     };
 
-    OneGlyphField() {
+    explicit OneGlyphField(int16_t objects = 1, bool setUp = true) {
         metrics.geometry = QRect(0, 0, 640, 480);
         variables.SaverSettings = DefaultSettings();
-        variables.SaverSettings.NumberOfObjects = 1;
+        variables.SaverSettings.NumberOfObjects = objects;
         variables.SaverSettings.ObjectTint = 16;  // white: s = round(0.5 * 130 + 126) = 191
-        field.SetUp();
+        if (setUp) field.SetUp();
     }
     ScreenMetrics metrics;
     Variables variables;
@@ -194,18 +194,35 @@ TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
 
 namespace {
 
-TEST(GlyphRenderer, WithNoObjectsTheTemplateIsNotShown) {
-    OneGlyphField f;
-    f.variables.SaverSettings.NumberOfObjects = 0;
-    f.renderer.TakeDamage(f.field);
-    EXPECT_TRUE(f.renderer.TakeDamage(f.field).isEmpty());
-    QImage image(640, 480, QImage::Format_RGB32);
-    image.fill(QColor(128, 0, 0));
-    {
+TEST(GlyphRenderer, NothingShowsBeforeSetUpAndWithNoObjectsTheTemplateShowsAsDesigned) {
+    const QColor back(128, 0, 0);
+    const QColor templateColour(128, 255, 255);
+    const auto paint = [&](OneGlyphField& f) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(back);
+        f.renderer.TakeDamage(f.field);
         QPainter painter(&image);
         f.renderer.Paint(painter, QRegion(image.rect()), f.field);
+        return image;
+    };
+
+    OneGlyphField before(1, false);
+    const QImage blank = paint(before);
+    EXPECT_EQ(CountNear(blank, blank.rect(), back, 0), 640 * 480);
+
+    for (int16_t objects : {int16_t{0}, int16_t{-5}}) {
+        OneGlyphField none(objects);
+        const QImage image = paint(none);
+        // The template's label: left 270, top 120 twips, 255 x 390 twips, at 15 twips a pixel.
+        const QRect label(18, 8, 17, 26);
+        EXPECT_GT(CountNear(image, label, templateColour, 40), 10) << objects;
+        EXPECT_EQ(CountNear(image, image.rect(), back, 0) + label.width() * label.height(),
+                  640 * 480 + CountNear(image, label, back, 0))
+            << "ink outside the template's label";
+        // It never moves: a tick changes nothing and leaves no damage.
+        none.field.Tick();
+        EXPECT_TRUE(none.renderer.TakeDamage(none.field).isEmpty());
     }
-    EXPECT_EQ(CountNear(image, image.rect(), QColor(128, 0, 0), 0), 640 * 480);
 }
 
 }  // namespace
