@@ -5,13 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QColor FromPacked(int32_t packed) {
-    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-}
-
-}  // namespace
+#include "platform/PackedQColor.h"
 
 bool GlyphRenderer::Shown(const GlyphField& field, size_t i) {
     // Nothing shows before set-up, so the start-up's second desktop copy holds no glyph. With

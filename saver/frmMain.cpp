@@ -23,6 +23,7 @@
 #include "app/PackedColour.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
+#include "platform/PackedQColor.h"
 #include "platform/PaintSync.h"
 #include "snapshot/DesktopSnapshot.h"
 
@@ -48,10 +49,6 @@ constexpr int kSlowestFramePeriodMs = 100;
 
 void WarnLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-QColor FromPacked(int32_t packed) {
-    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
 }
 
 }  // namespace

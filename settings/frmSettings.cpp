@@ -21,6 +21,7 @@
 #include "app/PackedColour.h"
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
+#include "platform/PackedQColor.h"
 #include "resources/ApplicationIcon.h"
 #include "settings/Gradient.h"
 #include "settings/SplitColor.h"
@@ -62,10 +63,6 @@ QFont Face(const QString& family, double points, bool bold = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
-}
-
-QColor FromPacked(int32_t packed) {
-    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
 }
 
 int32_t ToPacked(const QColor& colour) {
