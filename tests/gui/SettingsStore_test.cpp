@@ -1,14 +1,12 @@
 // The settings store on a real INI file in a temporary XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <csignal>
-
+#include "FailingWrites.h"
 #include "app/SettingsStore.h"
 
 namespace {
@@ -78,20 +76,13 @@ TEST_F(SettingsStoreTest, ReadsHandEditedFilesAndAbsentKeys) {
 TEST_F(SettingsStoreTest, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
     WriteIni("[Settings]\nNumberOfObjects=42\n");
     const QByteArray before = ReadIni();
-    // A file-size limit makes every write fail, whatever rights the test runs with.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 8;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     bool saved = true;
     {
+        FailingWrites failing;
+        ASSERT_TRUE(failing.Active());
         SettingsStore store;
         saved = SaveSettings(store, Texts("0"));
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadIni(), before);
 }

@@ -2,7 +2,6 @@
 // Esc, Enter and the close box leave in a real settings file.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,12 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "FailingWrites.h"
 #include "app/SettingsStore.h"
 #include "app/Variables.h"
 #include "resources/ApplicationIcon.h"
@@ -490,16 +489,11 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOld
     Open();
     PageUp("HScroll1", 1);
 
-    // A file-size limit makes every write fail, whatever rights the test runs with.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 8;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    Click("cmdOK");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FailingWrites failing;
+        ASSERT_TRUE(failing.Active());
+        Click("cmdOK");
+    }
 
     EXPECT_EQ(ends_, 0);
     EXPECT_FALSE(dialog_->Ended());
