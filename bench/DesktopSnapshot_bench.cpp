@@ -57,19 +57,25 @@ void BareGrab(benchmark::State& state, Session& session) {
     }
 }
 
+// One snapshot; false (with the reason on the benchmark) when the platform gave none.
+bool SnapOnce(benchmark::State& state) {
+    std::string failure;
+    PicturePtr picture = SnapDesktop(&failure);
+    if (!picture) {
+        state.SkipWithError(failure.c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(picture->image.constBits());
+    return true;
+}
+
 void SnapDesktopCall(benchmark::State& state, Session& session) {
     if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
     for (auto _ : state) {
-        std::string failure;
-        PicturePtr picture = SnapDesktop(&failure);
-        if (!picture) {
-            state.SkipWithError(failure.c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(picture->image.constBits());
+        if (!SnapOnce(state)) break;
     }
 }
 
@@ -90,15 +96,7 @@ void SideBySide(benchmark::State& state, Session& session) {
             benchmark::DoNotOptimize(grab.isNull());
         }
         const auto t1 = Clock::now();
-        {
-            std::string failure;
-            PicturePtr picture = SnapDesktop(&failure);
-            if (!picture) {
-                state.SkipWithError(failure.c_str());
-                break;
-            }
-            benchmark::DoNotOptimize(picture->image.constBits());
-        }
+        if (!SnapOnce(state)) break;
         const auto t2 = Clock::now();
         bare += t1 - t0;
         snap += t2 - t1;
