@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "BenchXvfb.h"
-#include "snapshot/DesktopSnapshot.h"
+#include "qt/snapshot/DesktopSnapshot.h"
 
 namespace {
 

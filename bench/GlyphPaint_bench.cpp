@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "BenchField.h"
-#include "saver/GlyphRenderer.h"
-#include "saver/PictographFont.h"
+#include "qt/saver/GlyphRenderer.h"
+#include "qt/saver/PictographFont.h"
 
 namespace {
 

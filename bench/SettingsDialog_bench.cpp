@@ -6,7 +6,7 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "settings/Gradient.h"
-#include "settings/frmSettings.h"
+#include "qt/settings/frmSettings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "XHarness.h"
-#include "platform/PaintSync.h"
-#include "platform/ScreenGraphics.h"
-#include "snapshot/DesktopSnapshot.h"
+#include "qt/platform/PaintSync.h"
+#include "qt/platform/ScreenGraphics.h"
+#include "qt/snapshot/DesktopSnapshot.h"
 
 using namespace std::chrono_literals;
 

@@ -7,8 +7,8 @@
 #include <QScreen>
 
 #include "app/Variables.h"
-#include "saver/frmMain.h"
-#include "snapshot/Picture.h"
+#include "qt/saver/frmMain.h"
+#include "qt/snapshot/Picture.h"
 
 TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBackColour) {
     Variables variables;

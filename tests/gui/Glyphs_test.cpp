@@ -13,10 +13,10 @@
 #include <filesystem>
 
 #include "app/Variables.h"
-#include "saver/GlyphRenderer.h"
-#include "saver/PictographFont.h"
+#include "qt/saver/GlyphRenderer.h"
+#include "qt/saver/PictographFont.h"
 #include "saver/PictographTable.h"
-#include "saver/frmMain.h"
+#include "qt/saver/frmMain.h"
 
 namespace {
 

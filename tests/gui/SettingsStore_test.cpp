@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "FailingWrites.h"
-#include "app/SettingsStore.h"
+#include "qt/app/SettingsStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "app/Variables.h"
-#include "saver/frmMain.h"
+#include "qt/saver/frmMain.h"
 
 namespace {
 

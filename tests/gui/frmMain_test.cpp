@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/Variables.h"
-#include "saver/frmMain.h"
+#include "qt/saver/frmMain.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <string>
 
 #include "FailingWrites.h"
-#include "app/SettingsStore.h"
+#include "qt/app/SettingsStore.h"
 #include "app/Variables.h"
-#include "resources/ApplicationIcon.h"
-#include "settings/frmSettings.h"
+#include "qt/app/ApplicationIcon.h"
+#include "qt/settings/frmSettings.h"
 
 namespace {
 

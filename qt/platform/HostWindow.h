@@ -1,0 +1,51 @@
+// The window a screensaver host gives the saver: checked and watched on a connection of our own
+// (so a bad id fails before any window of ours exists), and the host's desktop picture read from
+// it.
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "qt/snapshot/Picture.h"
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+class HostWindow : public QObject {
+    Q_OBJECT
+
+public:
+    // Connects to $DISPLAY and checks that `id` is a window we can draw into. Without a
+    // QApplication; nothing is created on failure, and `error` says why in one line.
+    static std::unique_ptr<HostWindow> Open(uint32_t id, std::string& error);
+    ~HostWindow() override;
+
+    uint32_t Id() const { return id_; }
+    QSize Size() const { return size_; }
+
+    // The picture of the desktop the host stored in _SCREENSAVER_SCREENSHOT before covering it;
+    // none when the property is absent or cannot be read.
+    PicturePtr Screenshot() const;
+
+    // Starts delivering Resized and Gone; needs the application's event loop.
+    void StartWatching();
+
+signals:
+    void Resized(QSize size);
+    void Gone();
+
+private:
+    HostWindow(xcb_connection_t* connection, uint32_t id, QSize size);
+    void ReadEvents();
+
+    xcb_connection_t* connection_;
+    uint32_t id_;
+    QSize size_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// SIGTERM and SIGINT end the program at once with status 0: the host's way of ending a saver.
+void EndQuietlyOnTermination();

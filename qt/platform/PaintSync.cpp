@@ -1,0 +1,46 @@
+// Exposure, a synchronous paint and a round trip to the X server.
+#include "qt/platform/PaintSync.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+
+namespace {
+
+// Only window-system and posted events: no timers, no input, no socket notifiers.
+constexpr QEventLoop::ProcessEventsFlags kStartupSafe = QEventLoop::ExcludeUserInputEvents |
+                                                        QEventLoop::ExcludeSocketNotifiers |
+                                                        QEventLoop::X11ExcludeTimers;
+
+// Every request sent so far has been carried out once a reply comes back.
+void RoundTrip() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+}  // namespace
+
+bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !window.isVisible()) return false;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool paintedOnExpose = false;
+    while (!handle->isExposed()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        RoundTrip();  // the map is done, its Expose on the way
+        QCoreApplication::processEvents(kStartupSafe);
+        // Qt paints the whole newly exposed window at once, inside that call.
+        paintedOnExpose = handle->isExposed();
+    }
+    if (!paintedOnExpose) window.repaint();
+    RoundTrip();
+    return true;
+}

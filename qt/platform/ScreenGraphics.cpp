@@ -1,0 +1,333 @@
+// The graphics layer over QScreen's copy of the screen and the X server's colormap.
+#include "qt/platform/ScreenGraphics.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "qt/platform/ScreenMetrics.h"
+#include "qt/snapshot/Picture.h"
+
+namespace {
+
+constexpr int kColourShift = 8;  // X colours are 16 bits a channel
+constexpr int kPaletteDepth = 8;
+
+QImage::Format DisplayFormat(const QScreen* screen) {
+    switch (screen != nullptr ? screen->depth() : 24) {
+        case 8:
+            return QImage::Format_Indexed8;
+        case 15:
+            return QImage::Format_RGB555;
+        case 16:
+            return QImage::Format_RGB16;
+        default:
+            return QImage::Format_RGB32;
+    }
+}
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+}  // namespace
+
+ScreenGraphics::ScreenGraphics(QScreen* screen)
+    : screen_(screen != nullptr ? screen : QGuiApplication::primaryScreen()) {
+    desktop_ = Add(DesktopWindow{});
+    stockBitmap_ = Add(Bitmap{QSize(1, 1), 1.0, QImage::Format_Mono, {}});
+    stockPalette_ = Add(Palette{});
+
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    connection_ = x11->connection();
+    // X servers of today have one screen, however many monitors it spans.
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    if (root == nullptr) return;
+    rootWindow_ = root->root;
+    rootDepth_ = root->root_depth;
+    for (auto depths = xcb_screen_allowed_depths_iterator(root); depths.rem != 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0;
+             xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t* visual = visuals.data;
+            if (visual->visual_id != root->root_visual) continue;
+            if (visual->_class == XCB_VISUAL_CLASS_PSEUDO_COLOR ||
+                visual->_class == XCB_VISUAL_CLASS_GRAY_SCALE) {
+                paletteDisplay_ = true;
+                paletteSize_ = visual->colormap_entries;
+                colormap_ = root->default_colormap;
+            }
+            return;
+        }
+    }
+}
+
+ScreenGraphics::~ScreenGraphics() = default;
+
+template <class T>
+T* ScreenGraphics::Find(GraphicsHandle handle) {
+    const auto found = objects_.find(handle);
+    return found == objects_.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+GraphicsHandle ScreenGraphics::Add(Object object) {
+    // Handles are never reused within one layer, so a stale one finds nothing.
+    const GraphicsHandle handle = next_++;
+    objects_.emplace(handle, std::move(object));
+    return handle;
+}
+
+bool ScreenGraphics::IsStock(GraphicsHandle handle) const {
+    return handle == stockBitmap_ || handle == stockPalette_ || handle == desktop_;
+}
+
+void ScreenGraphics::Fail(std::string why) {
+    if (failure_.empty()) failure_ = std::move(why);
+}
+
+GraphicsHandle ScreenGraphics::GetDesktopWindow() {
+    return desktop_;
+}
+
+ScreenTwips ScreenGraphics::Screen() {
+    const ScreenMetrics metrics = MetricsOf(screen_);
+    return ScreenTwips{metrics.WidthTwips(), metrics.HeightTwips(), metrics.twipsPerPixelX,
+                       metrics.twipsPerPixelY};
+}
+
+GraphicsHandle ScreenGraphics::GetWindowDC(GraphicsHandle window) {
+    if (window != desktop_) return kNoHandle;  // only the desktop's context is offered
+    return Add(WindowDc{window});
+}
+
+GraphicsHandle ScreenGraphics::CreateCompatibleDC(GraphicsHandle dc) {
+    if (dc != kNoHandle && Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr) {
+        return kNoHandle;
+    }
+    return Add(MemoryDc{stockBitmap_, stockPalette_});
+}
+
+GraphicsHandle ScreenGraphics::CreateCompatibleBitmap(GraphicsHandle dc, std::int32_t width,
+                                                      std::int32_t height) {
+    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr) return kNoHandle;
+    if (width <= 0 || height <= 0) {
+        Fail("the screen reports no size");
+        return kNoHandle;
+    }
+    // Sizes come in the toolkit's pixels; the bitmap holds every device pixel behind them.
+    const qreal ratio = screen_ != nullptr ? screen_->devicePixelRatio() : 1.0;
+    const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
+    return Add(Bitmap{deviceSize, ratio, DisplayFormat(screen_), {}});
+}
+
+GraphicsHandle ScreenGraphics::SelectObject(GraphicsHandle dc, GraphicsHandle object) {
+    MemoryDc* memory = Find<MemoryDc>(dc);
+    if (memory == nullptr || Find<Bitmap>(object) == nullptr) return kNoHandle;
+    return std::exchange(memory->bitmap, object);
+}
+
+std::int32_t ScreenGraphics::GetDeviceCaps(GraphicsHandle dc, std::int32_t index) {
+    if (Find<WindowDc>(dc) == nullptr && Find<MemoryDc>(dc) == nullptr) return 0;
+    switch (index) {
+        case kRasterCaps:
+            return kRcBitBlt | (paletteDisplay_ ? kRcPalette : 0);
+        case kSizePalette:
+            return paletteDisplay_ ? paletteSize_ : 0;
+        default:
+            return 0;
+    }
+}
+
+std::uint32_t ScreenGraphics::GetSystemPaletteEntries(GraphicsHandle dc, std::uint32_t start,
+                                                      std::uint32_t count, PaletteEntry* entries) {
+    if (Find<WindowDc>(dc) == nullptr || entries == nullptr || !paletteDisplay_ ||
+        connection_ == nullptr || start >= std::uint32_t(paletteSize_)) {
+        return 0;
+    }
+    const std::uint32_t n = std::min(count, std::uint32_t(paletteSize_) - start);
+    std::vector<std::uint32_t> pixels(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        pixels[i] = start + i;
+    const auto cookie = xcb_query_colors(connection_, colormap_, n, pixels.data());
+    const std::unique_ptr<xcb_query_colors_reply_t, FreeReply> reply(
+        xcb_query_colors_reply(connection_, cookie, nullptr));
+    if (!reply) return 0;
+    const xcb_rgb_t* colours = xcb_query_colors_colors(reply.get());
+    const std::uint32_t got =
+        std::min<std::uint32_t>(n, std::uint32_t(xcb_query_colors_colors_length(reply.get())));
+    for (std::uint32_t i = 0; i < got; ++i) {
+        entries[i] = PaletteEntry{std::uint8_t(colours[i].red >> kColourShift),
+                                  std::uint8_t(colours[i].green >> kColourShift),
+                                  std::uint8_t(colours[i].blue >> kColourShift), 0};
+    }
+    return got;
+}
+
+GraphicsHandle ScreenGraphics::CreatePalette(const LogicalPalette& palette) {
+    Palette copy;
+    const int n = std::min<int>(palette.numberOfEntries, kSystemPaletteEntries);
+    copy.colours.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const PaletteEntry& e = palette.entries[size_t(i)];
+        copy.colours.push_back(qRgb(e.red, e.green, e.blue));
+    }
+    return Add(std::move(copy));
+}
+
+GraphicsHandle ScreenGraphics::SelectPalette(GraphicsHandle dc, GraphicsHandle palette, bool) {
+    MemoryDc* memory = Find<MemoryDc>(dc);
+    if (memory == nullptr || Find<Palette>(palette) == nullptr) return kNoHandle;
+    return std::exchange(memory->palette, palette);
+}
+
+std::uint32_t ScreenGraphics::RealizePalette(GraphicsHandle dc) {
+    // The copy keeps the server's pixel values; nothing is mapped here.
+    const MemoryDc* memory = Find<MemoryDc>(dc);
+    const Palette* palette = memory != nullptr ? Find<Palette>(memory->palette) : nullptr;
+    return palette != nullptr ? std::uint32_t(palette->colours.size()) : 0;
+}
+
+bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height, GraphicsHandle source,
+                            std::int32_t sourceX, std::int32_t sourceY, std::uint32_t operation) {
+    const MemoryDc* memory = Find<MemoryDc>(destination);
+    Bitmap* bitmap =
+        memory != nullptr && !IsStock(memory->bitmap) ? Find<Bitmap>(memory->bitmap) : nullptr;
+    if (bitmap == nullptr || Find<WindowDc>(source) == nullptr) return false;
+    if (operation != kSrcCopy) {
+        Fail("only plain copies of the screen are supported");
+        return false;
+    }
+    if (width <= 0 || height <= 0) return true;
+    if (screen_ == nullptr) {
+        Fail("there is no screen");
+        return false;
+    }
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        Fail("a Wayland session does not let programs copy the screen");
+        return false;
+    }
+
+    // Qt has no copy of an 8-bit screen: the server's own pixels, then, as they are.
+    const bool indexed = paletteDisplay_ && rootDepth_ == kPaletteDepth;
+    QImage copy = indexed ? CopyPaletteScreen(sourceX, sourceY, width, height) : QImage();
+    if (indexed) {
+        if (copy.isNull()) {
+            Fail("the X server gave no copy of the screen");
+            return false;
+        }
+        // The pixels stay the server's palette indexes; the copied palette says what they show.
+        const Palette* palette = Find<Palette>(memory->palette);
+        if (palette != nullptr && !palette->colours.isEmpty()) copy.setColorTable(palette->colours);
+    } else {
+        const QPixmap grab = screen_->grabWindow(0, sourceX, sourceY, width, height);
+        if (grab.isNull()) {
+            Fail("the platform \"" + QGuiApplication::platformName().toStdString() +
+                 "\" gave no copy of the screen");
+            return false;
+        }
+        copy = grab.toImage();  // shares the grab's pixels; the pixmap goes at once
+    }
+
+    if (x == 0 && y == 0 && bitmap->pixels.isNull() && copy.size() == bitmap->deviceSize) {
+        // The whole bitmap: take the platform's pixels as they are.
+        copy.setDevicePixelRatio(bitmap->ratio);
+        bitmap->format = copy.format();
+        bitmap->pixels = std::move(copy);
+        return true;
+    }
+    if (bitmap->pixels.isNull()) {
+        bitmap->pixels = QImage(bitmap->deviceSize, bitmap->format);
+        if (bitmap->pixels.isNull()) {
+            Fail("there is not enough memory for a copy of the screen");
+            return false;
+        }
+        bitmap->pixels.setDevicePixelRatio(bitmap->ratio);
+        bitmap->pixels.fill(0);
+    }
+    if (bitmap->pixels.format() == QImage::Format_Indexed8) {
+        // No painter works on palette indexes: copy the rows that fit.
+        if (copy.format() != QImage::Format_Indexed8) return false;
+        const QRect target = QRect(QPoint(x, y), copy.size()) & bitmap->pixels.rect();
+        for (int row = target.top(); row <= target.bottom(); ++row) {
+            std::memcpy(bitmap->pixels.scanLine(row) + target.left(),
+                        copy.constScanLine(row - y) + (target.left() - x), size_t(target.width()));
+        }
+        bitmap->pixels.setColorTable(copy.colorTable());
+        return true;
+    }
+    QPainter painter(&bitmap->pixels);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(x, y), copy);
+    return true;
+}
+
+QImage ScreenGraphics::CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                                         std::int32_t height) const {
+    if (connection_ == nullptr || rootWindow_ == 0) return {};
+    const auto cookie =
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow_, std::int16_t(x),
+                      std::int16_t(y), std::uint16_t(width), std::uint16_t(height), ~0u);
+    const std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(
+        xcb_get_image_reply(connection_, cookie, nullptr));
+    if (!reply || reply->depth != kPaletteDepth) return {};
+    const int length = xcb_get_image_data_length(reply.get());
+    const int bytesPerLine = height > 0 ? length / height : 0;
+    if (bytesPerLine < width) return {};
+    QImage image(xcb_get_image_data(reply.get()), width, height, bytesPerLine,
+                 QImage::Format_Indexed8);
+    return image.copy();  // the reply's buffer goes with it
+}
+
+bool ScreenGraphics::DeleteDC(GraphicsHandle dc) {
+    if (Find<MemoryDc>(dc) == nullptr) return false;
+    objects_.erase(dc);
+    return true;
+}
+
+int ScreenGraphics::ReleaseDC(GraphicsHandle window, GraphicsHandle dc) {
+    const WindowDc* context = Find<WindowDc>(dc);
+    if (context == nullptr || context->window != window) return 0;
+    objects_.erase(dc);
+    return 1;
+}
+
+PictureRef ScreenGraphics::OleCreatePictureIndirect(const PictureDescription& description,
+                                                    const InterfaceId& iid, bool own) {
+    if (description.size != sizeof(PictureDescription) ||
+        description.pictureType != kPictureTypeBitmap ||
+        !(iid == kIidIDispatch || iid == kIidIPictureDisp)) {
+        return nullptr;
+    }
+    Bitmap* bitmap = IsStock(description.bitmap) ? nullptr : Find<Bitmap>(description.bitmap);
+    const Palette* palette =
+        IsStock(description.palette) ? nullptr : Find<Palette>(description.palette);
+    if (bitmap == nullptr || bitmap->pixels.isNull()) {
+        Fail("nothing was copied from the screen");
+        return nullptr;
+    }
+    QVector<QRgb> colours = palette != nullptr ? palette->colours : QVector<QRgb>{};
+    auto picture = std::make_shared<const Picture>(own ? std::move(bitmap->pixels) : bitmap->pixels,
+                                                   std::move(colours));
+    if (own) {
+        objects_.erase(description.bitmap);
+        if (palette != nullptr) objects_.erase(description.palette);
+    }
+    return picture;
+}
+
+PictureRef ScreenGraphics::QueryInterface(const PictureRef& object, const InterfaceId& iid) {
+    if (iid == kIidIPictureDisp || iid == kIidIDispatch) return object;
+    return nullptr;
+}

@@ -1,0 +1,178 @@
+// Sprites, damage tiles and the glyph paint.
+#include "qt/saver/GlyphRenderer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "qt/platform/PackedQColor.h"
+
+bool GlyphRenderer::Shown(const GlyphField& field, size_t i) {
+    // Nothing shows before set-up, so the start-up's second desktop copy holds no glyph. With
+    // no objects asked for, the template stays as designed, and shows.
+    return field.IsSetUp() && i < field.Label1().size() && field.Label1()[i].visible;
+}
+
+GlyphRenderer::GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics)
+    : font_(font), metrics_(metrics) {}
+
+QRect GlyphRenderer::PixelRect(const Glyph& glyph) const {
+    // The label's own size in whole pixels; its place rounded down, as the window's are.
+    const int x = metrics_.ToPixelsX(glyph.left);
+    const int y = metrics_.ToPixelsY(glyph.top);
+    const int w = static_cast<int>(std::lround(glyph.width / metrics_.twipsPerPixelX));
+    const int h = static_cast<int>(std::lround(glyph.height / metrics_.twipsPerPixelY));
+    return QRect(x, y, std::max(w, 0), std::max(h, 0));
+}
+
+QRect GlyphRenderer::InkRect(size_t i, const Glyph& glyph) const {
+    if (i >= spriteOf_.size()) return PixelRect(glyph);  // not synced yet: the whole label
+    const Sprite& sprite = spriteOf_[i];
+    return QRect(PixelRect(glyph).topLeft() + sprite.offset, sprite.image.size());
+}
+
+GlyphRenderer::Sprite GlyphRenderer::MakeSprite(const Glyph& glyph) const {
+    const QRect r = PixelRect(glyph);
+    QImage label(std::max(r.width(), 1), std::max(r.height(), 1),
+                 QImage::Format_ARGB32_Premultiplied);
+    label.fill(Qt::transparent);
+    {
+        QPainter p(&label);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font_.FontFor(glyph.fontSize));
+        p.setPen(FromPacked(glyph.foreColour));
+        // A label clips its text to itself: whatever ink lies outside the box is not drawn.
+        p.drawText(QRect(0, 0, label.width(), label.height()), Qt::AlignLeft | Qt::AlignTop,
+                   PictographFont::Text(glyph.caption));
+    }
+    // Only the inked part is kept: less to blend, and less to repaint when the glyph moves.
+    int left = label.width(), right = -1, top = label.height(), bottom = -1;
+    for (int y = 0; y < label.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(label.constScanLine(y));
+        for (int x = 0; x < label.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return Sprite{QImage(), QPoint()};
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    return Sprite{label.copy(ink), ink.topLeft()};
+}
+
+void GlyphRenderer::Sync(const GlyphField& field) {
+    const auto& glyphs = field.Label1();
+    if (field.LookVersion() == syncedLook_ && spriteOf_.size() == glyphs.size()) return;
+    syncedLook_ = field.LookVersion();
+    // Glyphs that look alike share one image; images of looks no glyph has any more go.
+    QHash<SpriteKey, Sprite> kept;
+    spriteOf_.resize(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        const SpriteKey key{g.caption, g.fontSize, g.foreColour};
+        auto it = kept.constFind(key);
+        if (it == kept.constEnd()) {
+            const auto old = sprites_.constFind(key);
+            it = kept.insert(key, old != sprites_.constEnd() ? *old : MakeSprite(g));
+        }
+        spriteOf_[i] = *it;
+    }
+    sprites_ = std::move(kept);
+    painted_.resize(glyphs.size());
+}
+
+void GlyphRenderer::MarkRows(const QRect& rect) {
+    if (rect.isEmpty()) return;
+    const int last = std::min(rect.bottom() / kRowPixels, static_cast<int>(rows_.size()) - 1);
+    for (int row = std::max(rect.top() / kRowPixels, 0); row <= last; ++row)
+        rows_[size_t(row)].push_back(Span{rect.left(), rect.right()});
+}
+
+QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
+    Sync(field);
+    const QRect screen(QPoint(0, 0), metrics_.geometry.size());
+    rows_.resize(size_t((screen.height() + kRowPixels - 1) / kRowPixels));
+    for (auto& spans : rows_)
+        spans.clear();
+
+    const auto& glyphs = field.Label1();
+    bool any = false;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const QRect now = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
+        if (now == painted_[i]) continue;
+        MarkRows(painted_[i] & screen);
+        MarkRows(now & screen);
+        painted_[i] = now;
+        any = true;
+    }
+    if (!any) return {};
+
+    // Per row, the spans merged and sorted: already the banded form QRegion keeps. A row that
+    // repeats the one above only makes that one taller.
+    rects_.clear();
+    size_t bandStart = 0;
+    const std::vector<Span>* above = nullptr;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        std::vector<Span>& spans = rows_[row];
+        if (spans.empty()) {
+            above = nullptr;
+            continue;
+        }
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        size_t kept = 0;
+        for (size_t j = 1; j < spans.size(); ++j) {
+            if (spans[j].left <= spans[kept].right + kMergeGapPixels) {
+                spans[kept].right = std::max(spans[kept].right, spans[j].right);
+            } else {
+                spans[++kept] = spans[j];
+            }
+        }
+        spans.resize(kept + 1);
+        const int top = int(row) * kRowPixels;
+        const int height = std::min(kRowPixels, screen.height() - top);
+        if (above != nullptr && *above == spans) {
+            for (size_t j = bandStart; j < rects_.size(); ++j)
+                rects_[j].setBottom(top + height - 1);
+        } else {
+            bandStart = rects_.size();
+            for (const Span& span : spans)
+                rects_.emplace_back(span.left, top, span.right - span.left + 1, height);
+        }
+        above = &spans;
+    }
+    QRegion region;
+    region.setRects(rects_.data(), static_cast<int>(rects_.size()));
+    return region;
+}
+
+void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+                          const BackdropPainter& backdrop) {
+    const auto& glyphs = field.Label1();
+    const QRect bounds = region.boundingRect();
+    const size_t n = std::min(glyphs.size(), spriteOf_.size());
+    placed_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (!Shown(field, i) || spriteOf_[i].image.isNull()) continue;
+        const QRect r = InkRect(i, glyphs[i]);
+        if (bounds.intersects(r)) placed_.push_back(Placed{r, &spriteOf_[i].image});
+    }
+    painter.save();
+    for (const QRect& part : region) {
+        painter.setClipRect(part);
+        if (backdrop) backdrop(painter, part);
+        const int left = part.left(), right = part.right();
+        const int top = part.top(), bottom = part.bottom();
+        for (const Placed& p : placed_) {
+            // Inline: this test runs for every glyph in every rectangle.
+            if (p.rect.left() > right || p.rect.right() < left || p.rect.top() > bottom ||
+                p.rect.bottom() < top) {
+                continue;
+            }
+            painter.drawImage(p.rect.topLeft(), *p.image);
+        }
+    }
+    painter.restore();
+}

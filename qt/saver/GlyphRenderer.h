@@ -1,0 +1,96 @@
+// Paints the glyph field fast: one sprite per distinct look, made once, and a damage region of
+// tight spans in rows of fixed height, so it covers little more than the glyphs' ink and stays a
+// bounded number of rectangles however many glyphs move.
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "qt/platform/ScreenMetrics.h"
+#include "saver/GlyphField.h"
+#include "qt/saver/PictographFont.h"
+
+class QPainter;
+
+class GlyphRenderer {
+public:
+    GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics);
+
+    // Where a glyph's label lies, in pixels of the window.
+    QRect PixelRect(const Glyph& glyph) const;
+    // Where glyph i puts ink: the part of its label its sprite covers.
+    QRect InkRect(size_t i, const Glyph& glyph) const;
+
+    // Brings the sprites up to the field's look (cheap when nothing changed).
+    void Sync(const GlyphField& field);
+
+    // Everything that changed since the last call: the old and new places of each glyph that
+    // moved, as spans within whole rows. The places returned count as painted.
+    QRegion TakeDamage(const GlyphField& field);
+
+    // Restores what lies under the glyphs in one rectangle of a frame.
+    using BackdropPainter = std::function<void(QPainter&, const QRect&)>;
+
+    // Paints the region rectangle by rectangle, each under a clip of that rectangle alone (a
+    // clip of many rectangles sends the raster engine down its slow, span-by-span path): the
+    // backdrop, when given, then every shown glyph that meets the rectangle, in object order.
+    // The painter's clip is left as it was.
+    void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+               const BackdropPainter& backdrop = {});
+
+    // Damage rows are this tall: a region's rectangles split wherever another one starts or
+    // ends, so row-aligned edges keep the count near the number of glyphs.
+    static constexpr int kRowPixels = 32;
+    // Spans in a row closer than this merge: one request fewer to paint and flush is worth
+    // more than this many pixels more.
+    static constexpr int kMergeGapPixels = 16;
+
+private:
+    struct SpriteKey {
+        uint8_t caption;
+        int16_t points;
+        int32_t colour;
+        friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
+        friend size_t qHash(const SpriteKey& key, size_t seed) {
+            return qHashMulti(seed, key.caption, key.points, key.colour);
+        }
+    };
+
+    // The ink of a glyph's label, cut to its bounding box, and where that box lies in the label.
+    struct Sprite {
+        QImage image;
+        QPoint offset;
+    };
+    Sprite MakeSprite(const Glyph& glyph) const;
+    // Visible and among the objects the field moves.
+    static bool Shown(const GlyphField& field, size_t i);
+    void MarkRows(const QRect& rect);
+
+    PictographFont& font_;
+    const ScreenMetrics& metrics_;
+    uint64_t syncedLook_ = ~uint64_t{0};
+    QHash<SpriteKey, Sprite> sprites_;
+    std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
+    std::vector<QRect> painted_;    // per glyph, where it was last painted
+    // The damaged spans of the current frame, per row, as [left, right] pairs; kept between
+    // frames to spare the allocations.
+    struct Span {
+        int left;
+        int right;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    std::vector<std::vector<Span>> rows_;
+    std::vector<QRect> rects_;
+    // The glyphs a paint draws, kept between frames to spare the allocation.
+    struct Placed {
+        QRect rect;
+        const QImage* image;
+    };
+    std::vector<Placed> placed_;
+};
