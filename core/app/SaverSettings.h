@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Warning.h"
+
 // Field order is the declared order of the record, not the store order.
 struct SettingsRecord {
     int16_t RGBColorR = 0;
@@ -63,8 +65,6 @@ public:
     // Where the store lives, for messages.
     virtual std::string Location() const = 0;
 };
-
-using WarningSink = std::function<void(const std::string&)>;
 
 // Reads the nine keys in store order; a key that is absent takes its default, a text that is
 // not a decimal number fitting 16 bits takes its default and raises one warning.
