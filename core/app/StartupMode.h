@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Outcome.h"
+
 enum class Mode { Preview, Run, Configure };
 
 // The argument text as the host passes it: the arguments after the program name, joined by
@@ -16,6 +18,18 @@ std::string TakeSwitch(std::string_view argumentText);
 
 // "/p" is tested first, then "/s"; anything else configures.
 Mode ModeFromSwitch(std::string_view switchText);
+
+// The Linux conventions looked at before the switch: "--help" or "--version" as the whole first
+// argument.
+enum class Convention { None, Help, Version };
+Convention ConventionFromArguments(const std::vector<std::string>& arguments);
+
+// What --help prints: the switches, the settings file and where the dialog is.
+std::string UsageText();
+
+// Under a screensaver host (its window variable set) no switch may open the dialog over the
+// host's screen: a mode that would is refused with one line naming the argument text.
+Status RefuseDialogUnderHost(Mode mode, bool hostNamed, std::string_view argumentText);
 
 // 1001 - OverallSpeed milliseconds, without 16-bit overflow; 0 or below means the timer stays
 // inactive.

@@ -6,29 +6,47 @@
 #include <string>
 #include <vector>
 
-#include "qt/app/EndProgram.h"
 #include "app/HostWindowId.h"
 #include "app/SaverSettings.h"
-#include "qt/app/SettingsStore.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "qt/platform/HostWindow.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/EndProgram.h"
+#include "qt/app/SettingsStore.h"
+#include "qt/platform/DisplayPlatform.h"
+#include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
 int main(int argc, char* argv[]) {
-    // The argument text as the host gave it, taken before Qt removes its own options.
+    // The argument text as the host gave it. Qt sees only the program name, so none of its own
+    // options ("-display", "-platform", ...) is ever taken from our arguments.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string argumentText = ArgumentText(arguments);
+    switch (ConventionFromArguments(arguments)) {
+        case Convention::Help:
+            std::fputs(UsageText().c_str(), stdout);
+            return 0;
+        case Convention::Version:
+            std::printf("glimtuck %s\n", GLIMTUCK_VERSION);
+            return 0;
+        case Convention::None:
+            break;
+    }
+    const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
+    if (const Status allowed =
+            RefuseDialogUnderHost(mode, std::getenv(kHostWindowVariable) != nullptr, argumentText);
+        !allowed) {
+        std::fprintf(stderr, "%s\n", allowed.Reason().c_str());
+        return 1;
+    }
 
     Variables variables;
     SettingsStore store;
     LoadSettings(store, variables.SaverSettings,
                  [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 
-    const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
     // Preview needs no window and no display connection: nothing is shown, the pointer is
     // left alone.
     if (mode == Mode::Preview) EndProgram(0);
@@ -53,14 +71,18 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // Without any display Qt would abort; say so plainly instead.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "glimtuck: no display to show on (DISPLAY is not set)\n");
+    // Without a platform that can start Qt would abort; say so plainly instead.
+    const Outcome<std::string> platforms = UsableDisplayPlatforms();
+    if (!platforms) {
+        std::fprintf(stderr, "%s\n", platforms.Reason().c_str());
         EndProgram(1);
     }
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
 
-    QApplication application(argc, argv);
+    static char programName[] = "glimtuck";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
     // The saver window and the dialog carry the one application icon.
