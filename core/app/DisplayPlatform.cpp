@@ -3,8 +3,8 @@
 
 std::vector<std::string> PlatformCandidates(const DisplaySession& session) {
     std::vector<std::string> candidates;
-    if (session.requested) {
-        std::string_view rest = *session.requested;
+    if (!session.requested.empty()) {
+        std::string_view rest = session.requested;
         while (!rest.empty()) {
             const size_t end = rest.find(';');
             const std::string_view entry = rest.substr(0, end);

@@ -1,16 +1,15 @@
 // Which of the toolkit's display platforms to try at start, and in what order.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct DisplaySession {
-    std::optional<std::string> requested;  // QT_QPA_PLATFORM, when set and not empty
-    bool x11 = false;                      // DISPLAY is set
-    bool wayland = false;                  // WAYLAND_DISPLAY is set
-    bool waylandSession = false;           // XDG_SESSION_TYPE is "wayland"
+    std::string requested;        // QT_QPA_PLATFORM; empty when not set
+    bool x11 = false;             // DISPLAY is set
+    bool wayland = false;         // WAYLAND_DISPLAY is set
+    bool waylandSession = false;  // XDG_SESSION_TYPE is "wayland"
 };
 
 // The entries asked for, in their order, when there is a request; otherwise the displays the

@@ -72,8 +72,7 @@ bool WaylandDisplayAnswers() {
 
 Outcome<std::string> UsableDisplayPlatforms() {
     DisplaySession session;
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        session.requested = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    session.requested = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     session.x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
     session.wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     session.waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland");
@@ -81,7 +80,9 @@ Outcome<std::string> UsableDisplayPlatforms() {
     const std::vector<std::string> candidates = PlatformCandidates(session);
     if (candidates.empty())
         return Outcome<std::string>::Failure(
-            "glimtuck: no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+            !session.requested.empty()
+                ? "glimtuck: no display to show on (QT_QPA_PLATFORM names no platform)"
+                : "glimtuck: no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 
     const QSet<QString> installed = InstalledPlatforms();
     std::string usable;

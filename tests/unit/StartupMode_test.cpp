@@ -53,3 +53,34 @@ TEST(PackedColour, ClampsComponents) {
     EXPECT_EQ(PackColour(1, 2, 3), 1 | 2 << 8 | 3 << 16);
     EXPECT_EQ(PackColour(-5, 256, 32767), 0 | 255 << 8 | 255 << 16);
 }
+
+TEST(StartupMode, ConventionsComeOnlyAsTheWholeFirstArgument) {
+    const std::vector<std::pair<std::vector<std::string>, Convention>> cases = {
+        {{"--help"}, Convention::Help},       {{"--version"}, Convention::Version},
+        {{"--help", "/s"}, Convention::Help}, {{"/s", "--help"}, Convention::None},
+        {{"--HELP"}, Convention::None},       {{"--helpme"}, Convention::None},
+        {{"-help"}, Convention::None},        {{}, Convention::None},
+    };
+    for (const auto& [arguments, convention] : cases) {
+        SCOPED_TRACE(ArgumentText(arguments));
+        EXPECT_EQ(ConventionFromArguments(arguments), convention);
+    }
+    EXPECT_EQ(UsageText().rfind("Usage: glimtuck", 0), 0u);
+}
+
+TEST(StartupMode, UnderAHostNoSwitchOpensTheDialog) {
+    const std::vector<std::tuple<Mode, bool, bool>> cases = {
+        // mode, host window named, allowed
+        {Mode::Configure, true, false}, {Mode::Run, true, true},  {Mode::Preview, true, true},
+        {Mode::Configure, false, true}, {Mode::Run, false, true},
+    };
+    for (const auto& [mode, hostNamed, allowed] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode) * 2 + hostNamed);
+        const Status status = RefuseDialogUnderHost(mode, hostNamed, "-root");
+        EXPECT_EQ(status.HasValue(), allowed);
+        if (!allowed) {
+            EXPECT_NE(status.Reason().find("\"-root\""), std::string::npos) << status.Reason();
+            EXPECT_EQ(status.Reason().find('\n'), std::string::npos);
+        }
+    }
+}
