@@ -68,6 +68,28 @@ check_layout() {
   check "screensaver entry's TryExec is the hack" test "$(value_of "$saver" TryExec)" = "$hack"
   check "screensaver entry is in the Screensaver category" \
     grep -qx 'Categories=Screensaver;' "$saver"
+
+  local doc=$root$prefix/share/doc/glimtuck xml=$root$prefix/share/xscreensaver/config/glimtuck.xml
+  check "copyright holds the MIT licence" \
+    grep -q 'Permission is hereby granted, free of charge' "$doc/copyright"
+  check "changelog names this version" \
+    grep -q "^glimtuck ($(version_of "$root$prefix/bin/glimtuck"))" <(gzip -dc "$doc/changelog.gz")
+  check "manual page in section 6" grep -q '^\.TH GLIMTUCK 6' <(gzip -dc "$root$prefix/share/man/man6/glimtuck.6.gz")
+  check "XScreenSaver's settings name Glimtuck" grep -q '_label="Glimtuck"' "$xml"
+  if command -v xmllint >/dev/null; then
+    check "XScreenSaver's entry is well-formed XML" xmllint --noout "$xml"
+  fi
+}
+
+version_of() {  # program: its --version, without the name
+  "$1" --version | sed -n 's/^glimtuck //p'
+}
+
+# lintian as root adds a notice of its own; any other line is a finding.
+lintian_clean() {
+  local report
+  report=$("$lintian" --pedantic "$1" 2>&1 | grep -vx 'running with root privileges is not recommended!')
+  [ -z "$report" ] || { echo "$report"; return 1; }
 }
 
 # The installed entry points reach the program: preview ends at once with 0, and the
@@ -94,7 +116,7 @@ case $what in
     check_runs "" "$prefix"
     ;;
   deb)
-    cpack=$4 dpkgdeb=$5
+    cpack=$4 dpkgdeb=$5 lintian=$6
     (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out") \
       >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
     deb=$(ls "$work"/out/glimtuck_*.deb 2>/dev/null | head -n 1)
@@ -106,10 +128,11 @@ case $what in
     check "depends on Qt Widgets" grep -q libqt6widgets6 <<<"$depends"
     check "depends on Qt's X11 platform plugin" grep -q qt6-qpa-plugins <<<"$depends"
     check "depends on the glyph font" grep -q fonts-dejavu-core <<<"$depends"
+    check "lintian --pedantic finds nothing" lintian_clean "$deb"
     check "nothing outside /usr" test -z "$("$dpkgdeb" -c "$deb" | awk '{print $6}' | grep -v '^\./usr/\|^\./$')"
     ;;
   *)
-    echo "usage: $0 layout|deb BUILD_DIR DESKTOP_FILE_VALIDATE [CPACK DPKG_DEB]" >&2
+    echo "usage: $0 layout|deb BUILD_DIR DESKTOP_FILE_VALIDATE [CPACK DPKG_DEB LINTIAN]" >&2
     exit 2
     ;;
 esac
