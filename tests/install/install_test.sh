@@ -6,7 +6,9 @@ set -uo pipefail
 
 what=$1 build=$2 validate=$3
 source=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-install-XXXXXX")
+# Everything goes under this folder; without it nothing may run, or paths would start at /.
+work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-install-XXXXXX") && [ -d "$work" ] ||
+  { echo "cannot make a temporary folder" >&2; exit 1; }
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
