@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "qt/app/EndProgram.h"
 #include "app/HostWindowId.h"
 #include "app/SaverSettings.h"
-#include "qt/app/SettingsStore.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "qt/platform/HostWindow.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/EndProgram.h"
+#include "qt/app/SessionBus.h"
+#include "qt/app/SettingsStore.h"
+#include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
@@ -23,15 +24,19 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const std::string argumentText = ArgumentText(arguments);
 
+    const WarningSink warn = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
     Variables variables;
-    SettingsStore store;
-    LoadSettings(store, variables.SaverSettings,
-                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    SettingsStore store(warn);
+    LoadSettings(store, variables.SaverSettings, warn);
 
     const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
     // Preview needs no window and no display connection: nothing is shown, the pointer is
     // left alone.
     if (mode == Mode::Preview) EndProgram(0);
+    // The saver ends the same way, full screen or in a host's window, however it is asked to.
+    if (mode == Mode::Run) EndQuietlyOnTermination();
 
     // Host mode: a screensaver host names the window to draw into. A bad name ends the program
     // before any window of ours exists, so nothing of ours covers a locked screen.
@@ -47,10 +52,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "glimtuck: %s; not starting\n", problem.c_str());
             EndProgram(1);
         }
-        if (host) {
-            EndQuietlyOnTermination();
-            qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
-        }
+        if (host) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
     }
 
     // Without any display Qt would abort; say so plainly instead.
@@ -60,6 +62,7 @@ int main(int argc, char* argv[]) {
         EndProgram(1);
     }
 
+    KeepFromLaunchingASessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
