@@ -1,11 +1,12 @@
 // Parsing the host's window id: hexadecimal with 0x or decimal, X resource ids only.
 #include "app/HostWindowId.h"
 
+#include "app/QuotedText.h"
+
 namespace {
 
 // X resource ids use the low 29 bits; 0 is None.
 constexpr uint64_t kLargestResourceId = 0x1FFFFFFF;
-constexpr size_t kShownCharacters = 40;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -27,21 +28,10 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// The value as shown in a message: quoted, cut short, control characters replaced.
-std::string Shown(std::string_view value) {
-    std::string shown = "\"";
-    for (size_t i = 0; i < value.size() && i < kShownCharacters; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    if (value.size() > kShownCharacters) shown += "...";
-    return shown + "\"";
-}
-
 HostWindowRequest Invalid(std::string_view value, const char* why) {
     HostWindowRequest request;
     request.kind = HostWindowRequest::Kind::Invalid;
-    request.problem = std::string(kHostWindowVariable) + "=" + Shown(value) + " " + why;
+    request.problem = std::string(kHostWindowVariable) + "=" + QuotedText(value) + " " + why;
     return request;
 }
 

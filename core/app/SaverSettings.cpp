@@ -2,6 +2,7 @@
 #include "app/SaverSettings.h"
 
 #include "app/DecimalText.h"
+#include "app/QuotedText.h"
 
 void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& warn) {
     for (const SettingKey& key : kSettingKeys) {
@@ -11,9 +12,10 @@ void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& w
             if (const std::optional<int16_t> parsed = ParseDecimal(*text)) {
                 value = *parsed;
             } else if (warn) {
-                warn("glimtuck: setting " + std::string(key.name) + " has the value \"" + *text +
-                     "\" in " + store.Location() + ", which is not a whole number from -32768 to " +
-                     "32767; using " + DecimalText(key.defaultValue));
+                warn("glimtuck: setting " + std::string(key.name) + " has the value " +
+                     QuotedText(*text) + " in " + store.Location() +
+                     ", which is not a whole number from -32768 to " + "32767; using " +
+                     DecimalText(key.defaultValue));
             }
         }
         // Each field is stored before the next key is read.

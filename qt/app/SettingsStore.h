@@ -1,16 +1,19 @@
 // The per-user settings store: an INI file under the user's configuration folder.
 #pragma once
 
-#include <QSettings>
-#include <memory>
+#include <string>
 
 #include "app/SaverSettings.h"
+#include "app/SettingsFile.h"
+#include "app/Warning.h"
 
-// The only class that touches QSettings.
+// Reads only a regular file of sane size and replaces only a regular file, through a temporary
+// file beside it and a rename; a symbolic link is followed to the file it names and survives.
 class SettingsStore final : public TextStore {
 public:
-    // $XDG_CONFIG_HOME/Glimtuck/Glimtuck.ini (default ~/.config), group "Settings".
-    SettingsStore();
+    // $XDG_CONFIG_HOME/Glimtuck/Glimtuck.ini (default ~/.config). The sink hears why a file
+    // was not read or replaced, and what a save dropped from the old file.
+    explicit SettingsStore(WarningSink warn = {});
 
     std::optional<std::string> Read(std::string_view key) override;
     void Write(std::string_view key, std::string_view text) override;
@@ -18,9 +21,11 @@ public:
     std::string Location() const override;
 
 private:
-    // QSettings keeps its first error for good: after a failed commit the next access opens
-    // the file afresh, so a retry (once the folder is writable again) reports its own outcome.
-    QSettings& Settings();
-    std::unique_ptr<QSettings> settings_;
-    bool reopen_ = false;
+    void LoadOnce();
+    void Warn(const std::string& line) const;
+
+    std::string path_;
+    WarningSink warn_;
+    bool loaded_ = false;
+    SettingsValues values_;
 };

@@ -13,6 +13,7 @@
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
 #include "qt/app/EndProgram.h"
+#include "qt/app/SessionBus.h"
 #include "qt/app/SettingsStore.h"
 #include "qt/platform/DisplayPlatform.h"
 #include "qt/platform/HostWindow.h"
@@ -42,14 +43,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    const WarningSink warn = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
     Variables variables;
-    SettingsStore store;
-    LoadSettings(store, variables.SaverSettings,
-                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    SettingsStore store(warn);
+    LoadSettings(store, variables.SaverSettings, warn);
 
     // Preview needs no window and no display connection: nothing is shown, the pointer is
     // left alone.
     if (mode == Mode::Preview) EndProgram(0);
+    // The saver ends the same way, full screen or in a host's window, however it is asked to.
+    if (mode == Mode::Run) EndQuietlyOnTermination();
 
     // Host mode: a screensaver host names the window to draw into. A bad name ends the program
     // before any window of ours exists, so nothing of ours covers a locked screen.
@@ -65,10 +70,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "glimtuck: %s; not starting\n", problem.c_str());
             EndProgram(1);
         }
-        if (host) {
-            EndQuietlyOnTermination();
-            qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
-        }
+        if (host) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
     }
 
     // Without a platform that can start Qt would abort; say so plainly instead.
@@ -79,6 +81,7 @@ int main(int argc, char* argv[]) {
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
 
+    KeepFromLaunchingASessionBus();
     static char programName[] = "glimtuck";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : programName, nullptr};

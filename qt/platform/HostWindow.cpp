@@ -7,7 +7,6 @@
 #include <unistd.h>
 #include <QImage>
 #include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,13 +257,4 @@ void HostWindow::ReadEvents() {
         size_ = size;
         emit Resized(size_);
     }
-}
-
-void EndQuietlyOnTermination() {
-    struct sigaction action {};
-    // Nothing is left to save or restore in host mode, so leaving from the handler is safe.
-    action.sa_handler = [](int) { _exit(0); };
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }

@@ -46,6 +46,3 @@ private:
     QSize size_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
-
-// SIGTERM and SIGINT end the program at once with status 0: the host's way of ending a saver.
-void EndQuietlyOnTermination();

@@ -276,7 +276,8 @@ std::map<std::string, std::string> ConfigHome::Read() const {
 }
 
 Program::Program(const Xvfb& server, const ConfigHome& config, const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& extraEnv) {
+                 const std::map<std::string, std::string>& extraEnv,
+                 const std::vector<std::string>& removedEnv) {
     stderrPath_ = config.Path() / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
     const std::string binary = ProgramPath();
     pid_ = fork();
@@ -291,6 +292,8 @@ Program::Program(const Xvfb& server, const ConfigHome& config, const std::vector
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
         for (const auto& [key, value] : extraEnv)
             setenv(key.c_str(), value.c_str(), 1);
+        for (const std::string& key : removedEnv)
+            unsetenv(key.c_str());
         const int devnull = open("/dev/null", O_RDWR);
         const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(devnull, STDIN_FILENO);

@@ -104,7 +104,8 @@ private:
 class Program {
 public:
     Program(const Xvfb& server, const ConfigHome& config, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& extraEnv = {});
+            const std::map<std::string, std::string>& extraEnv = {},
+            const std::vector<std::string>& removedEnv = {});
     ~Program();  // kills it if still running
 
     pid_t Pid() const { return pid_; }

@@ -96,6 +96,29 @@ TEST(LoadSettings, BadTextTakesTheDefaultWithOneWarningNamingKeyTextAndFile) {
     }
 }
 
+// A stored text reaches the terminal only quoted, masked and cut: no forged line, no escape.
+TEST(LoadSettings, AWarningShowsTheStoredTextQuotedMaskedAndCut) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1\nglimtuck: forged line", "\"1?glimtuck: forged line\""},
+        {"\x1b[2J\x1b]0;title\x07x", "\"?[2J?]0;title?x\""},
+        {"\t\r\x7f", "\"???\""},
+        {std::string(1000000, '7') + "x", "\"" + std::string(40, '7') + "...\""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(shown);
+        FakeStore store;
+        store.values = {{"JumpSpeed", stored}};
+        std::vector<std::string> warnings;
+        EXPECT_EQ(Load(store, &warnings).JumpSpeed, 20);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(" has the value " + shown + " in "), std::string::npos)
+            << warnings[0];
+        EXPECT_LT(warnings[0].size(), 200u);
+        for (char c : warnings[0])
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << warnings[0];
+    }
+}
+
 TEST(ParseDecimal, RoundsHalfToEvenAndAcceptsTheStoredForms) {
     const std::vector<std::pair<const char*, int>> cases = {
         {"0", 0},           {"20", 20},         {"-3", -3},         {"+7", 7},

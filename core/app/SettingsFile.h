@@ -1,0 +1,30 @@
+// The settings file's text: one group of keys, read tolerantly and written in the INI form the
+// file has always had ("[Settings]", then "Key=Value" lines in key order).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A real file is under 300 bytes; anything this large is not a settings file worth parsing.
+inline constexpr size_t kLargestSettingsFile = size_t{1} << 20;
+
+using SettingsValues = std::map<std::string, std::string, std::less<>>;
+
+struct SettingsFileText {
+    // The keys of the group and their texts, quotes and escapes undone; a later line wins.
+    SettingsValues values;
+    // What a rewrite does not keep, as read: comments, other groups, lines that are no key.
+    std::vector<std::string> dropped;
+};
+
+SettingsFileText ParseSettingsFile(std::string_view text);
+
+std::string FormatSettingsFile(const SettingsValues& values);
+
+// The dropped lines for a message: the first few quoted and the count of the rest; empty when
+// nothing was dropped.
+std::string DroppedSummary(const std::vector<std::string>& dropped);
