@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "qt/app/EndProgram.h"
 #include "app/HostWindowId.h"
 #include "app/SaverSettings.h"
-#include "qt/app/SettingsStore.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "qt/platform/HostWindow.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/EndProgram.h"
+#include "qt/app/SettingsStore.h"
+#include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
@@ -25,8 +25,10 @@ int main(int argc, char* argv[]) {
 
     Variables variables;
     SettingsStore store;
-    LoadSettings(store, variables.SaverSettings,
-                 [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    const WarningSink warn = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    LoadSettings(store, variables.SaverSettings, warn);
 
     const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
     // Preview needs no window and no display connection: nothing is shown, the pointer is
@@ -87,7 +89,8 @@ int main(int argc, char* argv[]) {
         saverWindow.RunPath();
     } else {
         saverWindow.ConfigurePath([&] {
-            settingsDialog = std::make_unique<frmSettings>(variables, store, [] { EndProgram(0); });
+            settingsDialog = std::make_unique<frmSettings>(
+                variables, store, [] { EndProgram(0); }, warn);
             settingsDialog->show();
         });
     }

@@ -104,7 +104,7 @@ public:
         Close();
         store_ = std::make_unique<SettingsStore>();
         LoadSettings(*store_, variables_.SaverSettings, nullptr);
-        dialog_ = std::make_unique<frmSettings>(variables_, *store_, [this] { ++ends_; });
+        dialog_ = std::make_unique<frmSettings>(variables_, *store_, [this] { ++ends_; }, nullptr);
         dialog_->show();
         dialog_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
