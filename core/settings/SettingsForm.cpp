@@ -105,7 +105,7 @@ void SettingsForm::SetBackColor(ControlId swatch, int32_t colour) {
 // Load, ShowSettings and the mirrors.
 
 void SettingsForm::Form_Load() {
-    window_.ShowApplicationIcon();
+    window_.ShowApplicationIcon(ControlId::Picture1);
     for (const std::string_view name : kTintNames) {
         tintEntries_.emplace_back(name);
     }

@@ -19,8 +19,8 @@
 class SettingsWindow {
 public:
     virtual ~SettingsWindow() = default;
-    // Picture1 and the window itself take the application icon.
-    virtual void ShowApplicationIcon() = 0;
+    // The picture box and the window itself take the application icon.
+    virtual void ShowApplicationIcon(ControlId picture) = 0;
     // The form wrote this control's state: show it again, read from the form. Showing it must
     // not run the control's notification a second time; the form has run it already.
     virtual void ControlChanged(ControlId control) = 0;

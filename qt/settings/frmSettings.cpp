@@ -44,6 +44,10 @@ QFont Face(const FontSpec& spec) {
     return font;
 }
 
+int32_t ToPacked(const QColor& colour) {
+    return PackColour(colour.red(), colour.green(), colour.blue());
+}
+
 Qt::Alignment Align(TextAlignment alignment) {
     return alignment == TextAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
@@ -128,10 +132,7 @@ frmSettings::frmSettings(Variables& variables, TextStore& store, std::function<v
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       endProgram_(std::move(endProgram)),
       metrics_(PrimaryScreenMetrics()),
-      form_(variables, store, *this, std::move(warn),
-            PackColour(palette().color(QPalette::Button).red(),
-                       palette().color(QPalette::Button).green(),
-                       palette().color(QPalette::Button).blue())) {
+      form_(variables, store, *this, std::move(warn), ToPacked(palette().color(QPalette::Button))) {
     setObjectName(Text(kSettingsWindow.name));
     setWindowTitle(Text(kSettingsWindow.caption));
     setFont(Face(kSettingsWindow.font));
@@ -276,9 +277,9 @@ void frmSettings::CreateControls() {
 // ---------------------------------------------------------------------------------------------
 // What the form asks of the window.
 
-void frmSettings::ShowApplicationIcon() {
+void frmSettings::ShowApplicationIcon(ControlId picture) {
     const QPixmap icon = QPixmap::fromImage(ApplicationIconImage());
-    static_cast<QLabel*>(Widget(ControlId::Picture1))->setPixmap(icon);
+    static_cast<QLabel*>(Widget(picture))->setPixmap(icon);
     setWindowIcon(QIcon(icon));
 }
 

@@ -76,7 +76,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ShowApplicationIcon() override;
+    void ShowApplicationIcon(ControlId picture) override;
     void ControlChanged(ControlId control) override;
     void ShowSaveFailed(const std::string& location) override;
     void EndProgram() override;

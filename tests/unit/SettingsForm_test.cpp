@@ -23,7 +23,9 @@ public:
     const SettingsForm* form = nullptr;
     Lines log;
 
-    void ShowApplicationIcon() override { log.push_back("icon"); }
+    void ShowApplicationIcon(ControlId picture) override {
+        log.push_back("icon " + std::string(Spec(picture).name));
+    }
     void ControlChanged(ControlId id) override { log.push_back(Shown(id)); }
     void ShowSaveFailed(const std::string& location) override {
         log.push_back("save failed: " + location);
@@ -141,7 +143,7 @@ TEST(SettingsForm, LoadSetsTheIconFillsTheListThenShowsSettingsStepByStepWithNes
     Dialog d;
     d.form.Form_Load();
     const Lines expected{
-        "icon",
+        "icon Picture1",
         "cmbObjectTint=-1/17",
         "CurrentColorPicture=128,0,0",
         "DesktopBackgroundCheck=0",
