@@ -24,7 +24,7 @@ constexpr int16_t ClampToRange(int16_t value, ScrollRange range) {
     return value < range.minimum ? range.minimum : (value > range.maximum ? range.maximum : value);
 }
 
-struct FontSpec {
+struct ControlFont {
     std::string_view face;
     double points;
     bool bold;
@@ -86,13 +86,13 @@ enum class TextAlignment { Left, Centre };
 // What a picture box shows.
 enum class PictureRole { Empty, BackColour, Gradient, ApplicationIcon };
 
-struct ControlSpec {
+struct ControlEntry {
     ControlId id;
     std::string_view name;
     ControlKind kind;
     TwipsRect place;
     std::string_view text;  // caption or initial text, UTF-8
-    FontSpec font;
+    ControlFont font;
     TextAlignment alignment = TextAlignment::Left;
     bool opaque = true;         // labels: filled with the window's back colour
     bool sunkenBorder = false;  // the toolkit's sunken border
@@ -111,22 +111,22 @@ struct ControlSpec {
     bool autoSize = false;  // picture boxes: the image plus its border sets the size
 };
 
-struct WindowSpec {
+struct WindowEntry {
     std::string_view name;
     std::string_view caption;
     int clientWidth;  // twips
     int clientHeight;
-    FontSpec font;  // every control without a font of its own uses it
+    ControlFont font;  // every control without a font of its own uses it
     // A fixed dialog frame with a close box only, and no task-bar entry.
     bool fixedFrame;
     bool taskbarEntry;
 };
 
-inline constexpr FontSpec kDialogFont{"Arial", 8.25, false};
-inline constexpr FontSpec kNumberBoxFont{"Arial", 9.75, true};
-inline constexpr FontSpec kMsSansSerif{"MS Sans Serif", 8.25, false};
+inline constexpr ControlFont kDialogFont{"Arial", 8.25, false};
+inline constexpr ControlFont kNumberBoxFont{"Arial", 9.75, true};
+inline constexpr ControlFont kMsSansSerif{"MS Sans Serif", 8.25, false};
 
-inline constexpr WindowSpec kSettingsWindow{
+inline constexpr WindowEntry kSettingsWindow{
     "frmSettings", "  ...::: Glimtuck Settings :::...", 7875, 3930, kDialogFont, true, false,
 };
 
@@ -163,11 +163,11 @@ inline constexpr std::string_view kNoticeText =
 
 namespace settings_controls {
 
-constexpr ControlSpec LabelSpec(ControlId id, std::string_view name, std::string_view text,
-                                TwipsRect place, int tab,
-                                TextAlignment alignment = TextAlignment::Centre,
-                                FontSpec font = kDialogFont, bool opaque = true) {
-    ControlSpec c{id, name, ControlKind::Label, place, text, font};
+constexpr ControlEntry LabelEntry(ControlId id, std::string_view name, std::string_view text,
+                                  TwipsRect place, int tab,
+                                  TextAlignment alignment = TextAlignment::Centre,
+                                  ControlFont font = kDialogFont, bool opaque = true) {
+    ControlEntry c{id, name, ControlKind::Label, place, text, font};
     c.alignment = alignment;
     c.opaque = opaque;
     c.tabIndex = tab;
@@ -175,14 +175,14 @@ constexpr ControlSpec LabelSpec(ControlId id, std::string_view name, std::string
 }
 
 // The static texts of the information block: left-aligned, on a transparent background.
-constexpr ControlSpec InfoLabelSpec(ControlId id, std::string_view name, std::string_view text,
-                                    TwipsRect place, int tab) {
-    return LabelSpec(id, name, text, place, tab, TextAlignment::Left, kDialogFont, false);
+constexpr ControlEntry InfoLabelEntry(ControlId id, std::string_view name, std::string_view text,
+                                      TwipsRect place, int tab) {
+    return LabelEntry(id, name, text, place, tab, TextAlignment::Left, kDialogFont, false);
 }
 
-constexpr ControlSpec PictureSpec(ControlId id, std::string_view name, TwipsRect place, int tab,
-                                  PictureRole role) {
-    ControlSpec c{id, name, ControlKind::PictureBox, place, "", kDialogFont};
+constexpr ControlEntry PictureEntry(ControlId id, std::string_view name, TwipsRect place, int tab,
+                                    PictureRole role) {
+    ControlEntry c{id, name, ControlKind::PictureBox, place, "", kDialogFont};
     c.tabIndex = tab;
     c.picture = role;
     c.sunkenBorder = role != PictureRole::ApplicationIcon;
@@ -190,8 +190,9 @@ constexpr ControlSpec PictureSpec(ControlId id, std::string_view name, TwipsRect
     return c;
 }
 
-constexpr ControlSpec NumberBoxSpec(ControlId id, std::string_view name, TwipsRect place, int tab) {
-    ControlSpec c{id, name, ControlKind::TextBox, place, "", kNumberBoxFont};
+constexpr ControlEntry NumberBoxEntry(ControlId id, std::string_view name, TwipsRect place,
+                                      int tab) {
+    ControlEntry c{id, name, ControlKind::TextBox, place, "", kNumberBoxFont};
     c.alignment = TextAlignment::Centre;
     c.sunkenBorder = true;
     c.tabIndex = tab;
@@ -200,9 +201,9 @@ constexpr ControlSpec NumberBoxSpec(ControlId id, std::string_view name, TwipsRe
     return c;
 }
 
-constexpr ControlSpec BarSpec(ControlId id, std::string_view name, TwipsRect place, int tab,
-                              ScrollRange range) {
-    ControlSpec c{id, name, ControlKind::ScrollBar, place, "", kDialogFont};
+constexpr ControlEntry BarEntry(ControlId id, std::string_view name, TwipsRect place, int tab,
+                                ScrollRange range) {
+    ControlEntry c{id, name, ControlKind::ScrollBar, place, "", kDialogFont};
     c.tabIndex = tab;
     c.tabStop = true;
     c.range = range;
@@ -211,10 +212,10 @@ constexpr ControlSpec BarSpec(ControlId id, std::string_view name, TwipsRect pla
     return c;
 }
 
-constexpr ControlSpec ButtonSpec(ControlId id, std::string_view name, std::string_view text,
-                                 TwipsRect place, int tab, bool isDefault = false,
-                                 bool isCancel = false) {
-    ControlSpec c{id, name, ControlKind::PushButton, place, text, kDialogFont};
+constexpr ControlEntry ButtonEntry(ControlId id, std::string_view name, std::string_view text,
+                                   TwipsRect place, int tab, bool isDefault = false,
+                                   bool isCancel = false) {
+    ControlEntry c{id, name, ControlKind::PushButton, place, text, kDialogFont};
     c.alignment = TextAlignment::Centre;
     c.tabIndex = tab;
     c.tabStop = true;
@@ -223,17 +224,17 @@ constexpr ControlSpec ButtonSpec(ControlId id, std::string_view name, std::strin
     return c;
 }
 
-constexpr ControlSpec CheckBoxSpec(ControlId id, std::string_view name, std::string_view text,
-                                   TwipsRect place, int tab) {
-    ControlSpec c{id, name, ControlKind::CheckBox, place, text, kDialogFont};
+constexpr ControlEntry CheckBoxEntry(ControlId id, std::string_view name, std::string_view text,
+                                     TwipsRect place, int tab) {
+    ControlEntry c{id, name, ControlKind::CheckBox, place, text, kDialogFont};
     c.tabIndex = tab;
     c.tabStop = true;
     return c;
 }
 
-constexpr ControlSpec NoticeBoxSpec(ControlId id, std::string_view name, std::string_view text,
-                                    TwipsRect place, int tab) {
-    ControlSpec c{id, name, ControlKind::TextBox, place, text, kDialogFont};
+constexpr ControlEntry NoticeBoxEntry(ControlId id, std::string_view name, std::string_view text,
+                                      TwipsRect place, int tab) {
+    ControlEntry c{id, name, ControlKind::TextBox, place, text, kDialogFont};
     c.sunkenBorder = true;
     c.tabIndex = tab;
     c.tabStop = true;
@@ -242,9 +243,9 @@ constexpr ControlSpec NoticeBoxSpec(ControlId id, std::string_view name, std::st
     return c;
 }
 
-constexpr ControlSpec DropDownListSpec(ControlId id, std::string_view name, TwipsRect place,
-                                       int tab, FontSpec font) {
-    ControlSpec c{id, name, ControlKind::DropDownList, place, "", font};
+constexpr ControlEntry DropDownListEntry(ControlId id, std::string_view name, TwipsRect place,
+                                         int tab, ControlFont font) {
+    ControlEntry c{id, name, ControlKind::DropDownList, place, "", font};
     c.tabIndex = tab;
     c.tabStop = true;
     return c;
@@ -253,56 +254,57 @@ constexpr ControlSpec DropDownListSpec(ControlId id, std::string_view name, Twip
 }  // namespace settings_controls
 
 // Every control, from the top of the stacking order down; entry i is ControlId i.
-inline constexpr std::array<ControlSpec, kControlCount> kSettingsControls = [] {
+inline constexpr std::array<ControlEntry, kControlCount> kSettingsControls = [] {
     using namespace settings_controls;
     using enum ControlId;
-    return std::array<ControlSpec, kControlCount>{
-        PictureSpec(GradientPicture, "GradientPicture", {240, 1920, 1785, 990}, 30,
-                    PictureRole::Gradient),
-        PictureSpec(CurrentColorPicture, "CurrentColorPicture", {240, 1200, 1785, 255}, 29,
-                    PictureRole::BackColour),
-        PictureSpec(NewColorPicture, "NewColorPicture", {240, 1800, 1785, 195}, 28,
-                    PictureRole::BackColour),
-        CheckBoxSpec(DesktopBackgroundCheck, "DesktopBackgroundCheck", "Transparent Background",
-                     {2280, 960, 2175, 255}, 27),
-        NumberBoxSpec(txtOverallSpeed, "txtOverallSpeed", {3480, 3000, 855, 375}, 24),
-        BarSpec(HScroll4, "HScroll4", {3480, 3360, 855, 255}, 23, kOverallSpeedRange),
-        ButtonSpec(DefaultButton, "DefaultButton", "Default", {4560, 3360, 975, 375}, 22),
-        BarSpec(HScroll3, "HScroll3", {2400, 3360, 735, 255}, 20, kJumpSpeedRange),
-        NumberBoxSpec(txtJumpSpeed, "txtJumpSpeed", {2400, 3000, 735, 375}, 19),
-        BarSpec(HScroll2, "HScroll2", {3480, 1920, 855, 255}, 17, kObjectSizeRange),
-        BarSpec(HScroll1, "HScroll1", {2400, 1920, 735, 255}, 16, kNumberOfObjectsRange),
-        PictureSpec(Picture1, "Picture1", {7080, 1560, 480, 480}, 14, PictureRole::ApplicationIcon),
-        NoticeBoxSpec(Text1, "Text1", kNoticeText, {120, 0, 7575, 855}, 13),
-        ButtonSpec(cmdCancel, "cmdCancel", "Cancel", {6720, 3360, 975, 375}, 8, false, true),
-        ButtonSpec(cmdOK, "cmdOK", "OK", {5640, 3360, 975, 375}, 7, true, false),
-        NumberBoxSpec(txtObjectSize, "txtObjectSize", {3480, 1560, 855, 375}, 5),
-        NumberBoxSpec(txtNumberOfObjects, "txtNumberOfObjects", {2400, 1560, 735, 375}, 3),
-        DropDownListSpec(cmbObjectTint, "cmbObjectTint", {240, 3360, 1770, 315}, 1, kMsSansSerif),
-        LabelSpec(Label13, "Label13", "Current Background Color", {120, 960, 2055, 255}, 32),
-        LabelSpec(Label12, "Label12", "Click below for New Color", {120, 1560, 2055, 255}, 31),
-        LabelSpec(Label11, "Label11", "Overall Speed", {3480, 2520, 855, 495}, 26,
-                  TextAlignment::Centre, kMsSansSerif),
-        LabelSpec(Label10, "Label10", "(1 to 1000)", {3480, 3600, 855, 255}, 25),
-        LabelSpec(Label8, "Label8", "(1 to 40)", {2400, 3600, 735, 255}, 21),
-        LabelSpec(Label7, "Label7", "Jump Speed", {2400, 2520, 735, 495}, 18, TextAlignment::Centre,
-                  kMsSansSerif),
-        LabelSpec(Label6, "Label6", "(1 to 200)", {2400, 2160, 735, 255}, 15),
-        InfoLabelSpec(Label5, "Label5", kWebAddressText, {4560, 2160, 2535, 255}, 12),
-        InfoLabelSpec(Label4, "Label4", kInvitationText, {4560, 1440, 2535, 615}, 11),
-        InfoLabelSpec(Label3, "Label3", kCopyrightText, {4560, 1140, 3135, 255}, 10),
-        InfoLabelSpec(Label2, "Label2", kCreditText, {4560, 960, 3135, 255}, 9),
-        LabelSpec(lblSpeedRange, "lblSpeedRange", "(1 to 40)", {3480, 2160, 855, 255}, 6),
-        LabelSpec(Label1, "Label1", "Size", {3480, 1320, 855, 255}, 4, TextAlignment::Centre,
-                  kMsSansSerif),
-        LabelSpec(lblNumberOfObjects, "lblNumberOfObjects", "Objects", {2400, 1320, 735, 255}, 2,
-                  TextAlignment::Centre, kMsSansSerif),
-        LabelSpec(lblObjectTint, "lblObjectTint", "Object Tint", {240, 3120, 1575, 255}, 0,
-                  TextAlignment::Centre, kMsSansSerif),
+    return std::array<ControlEntry, kControlCount>{
+        PictureEntry(GradientPicture, "GradientPicture", {240, 1920, 1785, 990}, 30,
+                     PictureRole::Gradient),
+        PictureEntry(CurrentColorPicture, "CurrentColorPicture", {240, 1200, 1785, 255}, 29,
+                     PictureRole::BackColour),
+        PictureEntry(NewColorPicture, "NewColorPicture", {240, 1800, 1785, 195}, 28,
+                     PictureRole::BackColour),
+        CheckBoxEntry(DesktopBackgroundCheck, "DesktopBackgroundCheck", "Transparent Background",
+                      {2280, 960, 2175, 255}, 27),
+        NumberBoxEntry(txtOverallSpeed, "txtOverallSpeed", {3480, 3000, 855, 375}, 24),
+        BarEntry(HScroll4, "HScroll4", {3480, 3360, 855, 255}, 23, kOverallSpeedRange),
+        ButtonEntry(DefaultButton, "DefaultButton", "Default", {4560, 3360, 975, 375}, 22),
+        BarEntry(HScroll3, "HScroll3", {2400, 3360, 735, 255}, 20, kJumpSpeedRange),
+        NumberBoxEntry(txtJumpSpeed, "txtJumpSpeed", {2400, 3000, 735, 375}, 19),
+        BarEntry(HScroll2, "HScroll2", {3480, 1920, 855, 255}, 17, kObjectSizeRange),
+        BarEntry(HScroll1, "HScroll1", {2400, 1920, 735, 255}, 16, kNumberOfObjectsRange),
+        PictureEntry(Picture1, "Picture1", {7080, 1560, 480, 480}, 14,
+                     PictureRole::ApplicationIcon),
+        NoticeBoxEntry(Text1, "Text1", kNoticeText, {120, 0, 7575, 855}, 13),
+        ButtonEntry(cmdCancel, "cmdCancel", "Cancel", {6720, 3360, 975, 375}, 8, false, true),
+        ButtonEntry(cmdOK, "cmdOK", "OK", {5640, 3360, 975, 375}, 7, true, false),
+        NumberBoxEntry(txtObjectSize, "txtObjectSize", {3480, 1560, 855, 375}, 5),
+        NumberBoxEntry(txtNumberOfObjects, "txtNumberOfObjects", {2400, 1560, 735, 375}, 3),
+        DropDownListEntry(cmbObjectTint, "cmbObjectTint", {240, 3360, 1770, 315}, 1, kMsSansSerif),
+        LabelEntry(Label13, "Label13", "Current Background Color", {120, 960, 2055, 255}, 32),
+        LabelEntry(Label12, "Label12", "Click below for New Color", {120, 1560, 2055, 255}, 31),
+        LabelEntry(Label11, "Label11", "Overall Speed", {3480, 2520, 855, 495}, 26,
+                   TextAlignment::Centre, kMsSansSerif),
+        LabelEntry(Label10, "Label10", "(1 to 1000)", {3480, 3600, 855, 255}, 25),
+        LabelEntry(Label8, "Label8", "(1 to 40)", {2400, 3600, 735, 255}, 21),
+        LabelEntry(Label7, "Label7", "Jump Speed", {2400, 2520, 735, 495}, 18,
+                   TextAlignment::Centre, kMsSansSerif),
+        LabelEntry(Label6, "Label6", "(1 to 200)", {2400, 2160, 735, 255}, 15),
+        InfoLabelEntry(Label5, "Label5", kWebAddressText, {4560, 2160, 2535, 255}, 12),
+        InfoLabelEntry(Label4, "Label4", kInvitationText, {4560, 1440, 2535, 615}, 11),
+        InfoLabelEntry(Label3, "Label3", kCopyrightText, {4560, 1140, 3135, 255}, 10),
+        InfoLabelEntry(Label2, "Label2", kCreditText, {4560, 960, 3135, 255}, 9),
+        LabelEntry(lblSpeedRange, "lblSpeedRange", "(1 to 40)", {3480, 2160, 855, 255}, 6),
+        LabelEntry(Label1, "Label1", "Size", {3480, 1320, 855, 255}, 4, TextAlignment::Centre,
+                   kMsSansSerif),
+        LabelEntry(lblNumberOfObjects, "lblNumberOfObjects", "Objects", {2400, 1320, 735, 255}, 2,
+                   TextAlignment::Centre, kMsSansSerif),
+        LabelEntry(lblObjectTint, "lblObjectTint", "Object Tint", {240, 3120, 1575, 255}, 0,
+                   TextAlignment::Centre, kMsSansSerif),
     };
 }();
 
-constexpr const ControlSpec& Spec(ControlId id) {
+constexpr const ControlEntry& Entry(ControlId id) {
     return kSettingsControls[Index(id)];
 }
 
@@ -327,14 +329,14 @@ constexpr bool NamesAndTabIndexesAreUnique() {
 
 constexpr std::size_t CountTabStops() {
     std::size_t count = 0;
-    for (const ControlSpec& c : kSettingsControls)
+    for (const ControlEntry& c : kSettingsControls)
         count += c.tabStop ? 1 : 0;
     return count;
 }
 
-constexpr std::size_t CountFlag(bool ControlSpec::*flag) {
+constexpr std::size_t CountFlag(bool ControlEntry::*flag) {
     std::size_t count = 0;
-    for (const ControlSpec& c : kSettingsControls)
+    for (const ControlEntry& c : kSettingsControls)
         count += c.*flag ? 1 : 0;
     return count;
 }
@@ -344,15 +346,15 @@ constexpr std::array<ControlId, N> TabOrder() {
     std::array<ControlId, N> order{};
     std::size_t n = 0;
     for (int tab = 0; n < N; ++tab) {
-        for (const ControlSpec& c : kSettingsControls) {
+        for (const ControlEntry& c : kSettingsControls) {
             if (c.tabStop && c.tabIndex == tab) order[n++] = c.id;
         }
     }
     return order;
 }
 
-constexpr ControlId FlaggedButton(bool ControlSpec::*flag) {
-    for (const ControlSpec& c : kSettingsControls) {
+constexpr ControlId FlaggedButton(bool ControlEntry::*flag) {
+    for (const ControlEntry& c : kSettingsControls) {
         if (c.*flag) return c.id;
     }
     return ControlId::cmdOK;
@@ -362,13 +364,14 @@ constexpr ControlId FlaggedButton(bool ControlSpec::*flag) {
 
 static_assert(settings_controls::EntriesFollowTheEnum(), "entry i must describe ControlId i");
 static_assert(settings_controls::NamesAndTabIndexesAreUnique());
-static_assert(settings_controls::CountFlag(&ControlSpec::isDefault) == 1);
-static_assert(settings_controls::CountFlag(&ControlSpec::isCancel) == 1);
+static_assert(settings_controls::CountFlag(&ControlEntry::isDefault) == 1);
+static_assert(settings_controls::CountFlag(&ControlEntry::isCancel) == 1);
 
 // The controls that take focus, in tab order.
 inline constexpr auto kSettingsTabOrder =
     settings_controls::TabOrder<settings_controls::CountTabStops()>();
 // The buttons that Enter and Esc press.
 inline constexpr ControlId kDefaultButton =
-    settings_controls::FlaggedButton(&ControlSpec::isDefault);
-inline constexpr ControlId kCancelButton = settings_controls::FlaggedButton(&ControlSpec::isCancel);
+    settings_controls::FlaggedButton(&ControlEntry::isDefault);
+inline constexpr ControlId kCancelButton =
+    settings_controls::FlaggedButton(&ControlEntry::isCancel);

@@ -21,7 +21,7 @@ SettingsForm::SettingsForm(Variables& variables, TextStore& store, SettingsWindo
       newColour_(defaultBackColour) {
     // Before the load every bar stands at its minimum.
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
-        barValues_[column] = Spec(kColumns[column].bar).range.minimum;
+        barValues_[column] = Entry(kColumns[column].bar).range.minimum;
     }
 }
 
@@ -29,14 +29,14 @@ std::size_t SettingsForm::ColumnOfBar(ControlId bar) {
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
         if (kColumns[column].bar == bar) return column;
     }
-    throw std::logic_error("not a scroll bar: " + std::string(Spec(bar).name));
+    throw std::logic_error("not a scroll bar: " + std::string(Entry(bar).name));
 }
 
 std::size_t SettingsForm::ColumnOfBox(ControlId box) {
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
         if (kColumns[column].box == box) return column;
     }
-    throw std::logic_error("not a number box: " + std::string(Spec(box).name));
+    throw std::logic_error("not a number box: " + std::string(Entry(box).name));
 }
 
 int16_t SettingsForm::BarValue(ControlId bar) const {
@@ -44,7 +44,7 @@ int16_t SettingsForm::BarValue(ControlId bar) const {
 }
 
 ScrollRange SettingsForm::BarRange(ControlId bar) const {
-    return Spec(kColumns[ColumnOfBar(bar)].bar).range;
+    return Entry(kColumns[ColumnOfBar(bar)].bar).range;
 }
 
 const std::string& SettingsForm::BoxText(ControlId box) const {
@@ -54,7 +54,7 @@ const std::string& SettingsForm::BoxText(ControlId box) const {
 int32_t SettingsForm::BackColor(ControlId swatch) const {
     if (swatch == ControlId::CurrentColorPicture) return currentColour_;
     if (swatch == ControlId::NewColorPicture) return newColour_;
-    throw std::logic_error("not a colour swatch: " + std::string(Spec(swatch).name));
+    throw std::logic_error("not a colour swatch: " + std::string(Entry(swatch).name));
 }
 
 std::optional<int32_t> SettingsForm::GradientPoint(double x, double y) const {
@@ -69,7 +69,7 @@ std::optional<int32_t> SettingsForm::GradientPoint(double x, double y) const {
 
 void SettingsForm::SetBarValue(std::size_t column, int value) {
     // A bar holds no value outside its range: it stops at the nearer end.
-    const ScrollRange range = Spec(kColumns[column].bar).range;
+    const ScrollRange range = Entry(kColumns[column].bar).range;
     const int16_t clamped = value < range.minimum
                                 ? range.minimum
                                 : (value > range.maximum ? range.maximum : int16_t(value));
@@ -125,7 +125,7 @@ void SettingsForm::ShowSettings() {
     // the box shows what its bar shows, so OK stores a value in range.
     for (std::size_t column = 0; column < kColumns.size(); ++column) {
         const NumberColumn& c = kColumns[column];
-        const int16_t shown = ClampToRange(s.*c.field, Spec(c.bar).range);
+        const int16_t shown = ClampToRange(s.*c.field, Entry(c.bar).range);
         SetBoxText(c.box, DecimalText(shown));
         SetBarValue(column, s.*c.field);
     }
@@ -274,6 +274,6 @@ void SettingsForm::UserClicked(ControlId button) {
             cmdCancel_Click();
             break;
         default:
-            throw std::logic_error("not a push button: " + std::string(Spec(button).name));
+            throw std::logic_error("not a push button: " + std::string(Entry(button).name));
     }
 }

@@ -32,15 +32,15 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QFont Face(const FontSpec& spec) {
+QFont Face(const ControlFont& entry) {
     const QString arial = Text(kDialogFont.face);
-    QFont font(Text(spec.face));
+    QFont font(Text(entry.face));
     font.setStyleHint(QFont::SansSerif);
     // A face that is not installed takes Arial's place-holder (fontconfig's metric-compatible
     // Liberation Sans) rather than whatever default sans fontconfig would substitute.
     if (font.family() != arial && !QFontInfo(font).exactMatch()) font.setFamily(arial);
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
+    font.setPointSizeF(entry.points);
+    font.setBold(entry.bold);
     return font;
 }
 
@@ -136,9 +136,14 @@ frmSettings::frmSettings(Variables& variables, TextStore& store, std::function<v
     setObjectName(Text(kSettingsWindow.name));
     setWindowTitle(Text(kSettingsWindow.caption));
     setFont(Face(kSettingsWindow.font));
-    setFixedSize(metrics_.ToPixelsX(kSettingsWindow.clientWidth),
-                 metrics_.ToPixelsY(kSettingsWindow.clientHeight));
-    setSizeGripEnabled(false);
+    const QSize client(metrics_.ToPixelsX(kSettingsWindow.clientWidth),
+                       metrics_.ToPixelsY(kSettingsWindow.clientHeight));
+    if (kSettingsWindow.fixedFrame) {
+        setFixedSize(client);
+        setSizeGripEnabled(false);
+    } else {
+        resize(client);
+    }
     CreateControls();
     if (!kSettingsWindow.taskbarEntry) SkipTaskbar(*this);
     form_.Form_Load();
@@ -158,21 +163,21 @@ void frmSettings::Place(QWidget& control, const TwipsRect& twips) const {
                         metrics_.ToPixelsY(twips.top + twips.height) - top);
 }
 
-QWidget* frmSettings::CreateControl(const ControlSpec& spec) {
-    const ControlId id = spec.id;
-    switch (spec.kind) {
+QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
+    const ControlId id = entry.id;
+    switch (entry.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(Text(spec.text), this);
+            auto* label = new QLabel(Text(entry.text), this);
             label->setWordWrap(true);
-            label->setAlignment(Align(spec.alignment) | Qt::AlignTop);
-            label->setAutoFillBackground(spec.opaque);
+            label->setAlignment(Align(entry.alignment) | Qt::AlignTop);
+            label->setAutoFillBackground(entry.opaque);
             label->setTextInteractionFlags(Qt::NoTextInteraction);  // no text is a link
             return label;
         }
         case ControlKind::PictureBox:
-            switch (spec.picture) {
+            switch (entry.picture) {
                 case PictureRole::Gradient: {
-                    auto* box = new GradientBox(this, form_.GradientImage(), spec.sunkenBorder);
+                    auto* box = new GradientBox(this, form_.GradientImage(), entry.sunkenBorder);
                     box->onMouseDown = [this](int16_t button, int16_t shift, double x, double y) {
                         form_.GradientPicture_MouseDown(button, shift, x, y);
                     };
@@ -182,7 +187,7 @@ QWidget* frmSettings::CreateControl(const ControlSpec& spec) {
                     return box;
                 }
                 case PictureRole::BackColour: {
-                    auto* swatch = new ColourSwatch(this, spec.sunkenBorder);
+                    auto* swatch = new ColourSwatch(this, entry.sunkenBorder);
                     swatch->SetBackColor(form_.BackColor(id));
                     return swatch;
                 }
@@ -195,33 +200,33 @@ QWidget* frmSettings::CreateControl(const ControlSpec& spec) {
             }
             break;
         case ControlKind::CheckBox: {
-            auto* check = new QCheckBox(Text(spec.text), this);
+            auto* check = new QCheckBox(Text(entry.text), this);
             check->setChecked(form_.Checked());
             connect(check, &QCheckBox::toggled, this,
                     [this](bool checked) { form_.UserClickedCheck(checked); });
             return check;
         }
         case ControlKind::TextBox:
-            if (spec.multiLine) {
-                auto* text = new QPlainTextEdit(Text(spec.text), this);
-                text->setReadOnly(spec.readOnly);
-                text->setVerticalScrollBarPolicy(spec.verticalScrollBar ? Qt::ScrollBarAlwaysOn
-                                                                        : Qt::ScrollBarAsNeeded);
+            if (entry.multiLine) {
+                auto* text = new QPlainTextEdit(Text(entry.text), this);
+                text->setReadOnly(entry.readOnly);
+                text->setVerticalScrollBarPolicy(entry.verticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                                         : Qt::ScrollBarAsNeeded);
                 text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 text->setTabChangesFocus(true);
                 return text;
             } else {
-                auto* box = new QLineEdit(Text(spec.text), this);
-                box->setReadOnly(spec.readOnly);
-                box->setAlignment(Align(spec.alignment));
+                auto* box = new QLineEdit(Text(entry.text), this);
+                box->setReadOnly(entry.readOnly);
+                box->setAlignment(Align(entry.alignment));
                 return box;
             }
         case ControlKind::ScrollBar: {
             auto* bar = new QScrollBar(Qt::Horizontal, this);
-            bar->setRange(spec.range.minimum, spec.range.maximum);
+            bar->setRange(entry.range.minimum, entry.range.maximum);
             bar->setValue(form_.BarValue(id));
-            bar->setSingleStep(spec.smallStep);
-            bar->setPageStep(spec.largeStep);
+            bar->setSingleStep(entry.smallStep);
+            bar->setPageStep(entry.largeStep);
             // Only the released thumb counts: while it is dragged the box keeps the old number.
             bar->setTracking(false);
             bar->setFocusPolicy(Qt::StrongFocus);
@@ -230,10 +235,10 @@ QWidget* frmSettings::CreateControl(const ControlSpec& spec) {
             return bar;
         }
         case ControlKind::PushButton: {
-            auto* button = new QPushButton(Text(spec.text), this);
+            auto* button = new QPushButton(Text(entry.text), this);
             button->setAutoDefault(true);
             // The default button takes Enter unless another button has the focus.
-            button->setDefault(spec.isDefault);
+            button->setDefault(entry.isDefault);
             connect(button, &QPushButton::clicked, this, [this, id] { form_.UserClicked(id); });
             return button;
         }
@@ -251,19 +256,19 @@ QWidget* frmSettings::CreateControl(const ControlSpec& spec) {
 void frmSettings::CreateControls() {
     // Created from the bottom of the stacking order up: a later child lies above an earlier
     // one, and the labels lie beneath everything.
-    for (auto spec = kSettingsControls.rbegin(); spec != kSettingsControls.rend(); ++spec) {
-        QWidget* control = CreateControl(*spec);
+    for (auto entry = kSettingsControls.rbegin(); entry != kSettingsControls.rend(); ++entry) {
+        QWidget* control = CreateControl(*entry);
         Q_ASSERT(control != nullptr);
-        control->setObjectName(Text(spec->name));
-        control->setFont(Face(spec->font));
-        if (!spec->tabStop) control->setFocusPolicy(Qt::NoFocus);
-        if (spec->autoSize) {
-            control->move(metrics_.ToPixelsX(spec->place.left),
-                          metrics_.ToPixelsY(spec->place.top));
+        control->setObjectName(Text(entry->name));
+        control->setFont(Face(entry->font));
+        if (!entry->tabStop) control->setFocusPolicy(Qt::NoFocus);
+        if (entry->autoSize) {
+            control->move(metrics_.ToPixelsX(entry->place.left),
+                          metrics_.ToPixelsY(entry->place.top));
         } else {
-            Place(*control, spec->place);
+            Place(*control, entry->place);
         }
-        controls_[Index(spec->id)] = control;
+        controls_[Index(entry->id)] = control;
     }
 
     QWidget* previous = nullptr;
@@ -279,7 +284,7 @@ void frmSettings::CreateControls() {
 
 void frmSettings::ShowApplicationIcon(ControlId picture) {
     const QPixmap icon = QPixmap::fromImage(ApplicationIconImage());
-    static_cast<QLabel*>(Widget(picture))->setPixmap(icon);
+    qobject_cast<QLabel*>(Widget(picture))->setPixmap(icon);
     setWindowIcon(QIcon(icon));
 }
 
@@ -288,18 +293,19 @@ void frmSettings::ControlChanged(ControlId id) {
     // The form has run the control's notification already: showing its value must not run it
     // again.
     const QSignalBlocker blocker(control);
-    switch (Spec(id).kind) {
+    switch (Entry(id).kind) {
         case ControlKind::ScrollBar:
-            static_cast<QScrollBar*>(control)->setValue(form_.BarValue(id));
+            qobject_cast<QScrollBar*>(control)->setValue(form_.BarValue(id));
             break;
         case ControlKind::TextBox:
-            static_cast<QLineEdit*>(control)->setText(QString::fromStdString(form_.BoxText(id)));
+            if (auto* box = qobject_cast<QLineEdit*>(control))
+                box->setText(QString::fromStdString(form_.BoxText(id)));
             break;
         case ControlKind::CheckBox:
-            static_cast<QCheckBox*>(control)->setChecked(form_.Checked());
+            qobject_cast<QCheckBox*>(control)->setChecked(form_.Checked());
             break;
         case ControlKind::DropDownList: {
-            auto* list = static_cast<QComboBox*>(control);
+            auto* list = qobject_cast<QComboBox*>(control);
             const std::vector<std::string>& entries = form_.TintEntries();
             if (list->count() != int(entries.size())) {
                 list->clear();
@@ -310,7 +316,8 @@ void frmSettings::ControlChanged(ControlId id) {
             break;
         }
         case ControlKind::PictureBox:
-            static_cast<ColourSwatch*>(control)->SetBackColor(form_.BackColor(id));
+            if (auto* swatch = qobject_cast<ColourSwatch*>(control))
+                swatch->SetBackColor(form_.BackColor(id));
             break;
         case ControlKind::Label:
         case ControlKind::PushButton:

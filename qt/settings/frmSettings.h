@@ -82,7 +82,7 @@ private:
     void EndProgram() override;
 
     void CreateControls();
-    QWidget* CreateControl(const ControlSpec& spec);
+    QWidget* CreateControl(const ControlEntry& entry);
     void Place(QWidget& control, const TwipsRect& twips) const;
     QWidget* Widget(ControlId id) const { return controls_[Index(id)]; }
 

@@ -144,17 +144,17 @@ public:
     // Every widget that shows state shows what the form holds.
     void ExpectWidgetsShowTheForm() const {
         const SettingsForm& form = dialog_->Form();
-        for (const ControlSpec& spec : kSettingsControls) {
-            SCOPED_TRACE(std::string(spec.name));
-            QWidget* widget = Control<QWidget>(std::string(spec.name).c_str());
-            switch (spec.kind) {
+        for (const ControlEntry& entry : kSettingsControls) {
+            SCOPED_TRACE(std::string(entry.name));
+            QWidget* widget = Control<QWidget>(std::string(entry.name).c_str());
+            switch (entry.kind) {
                 case ControlKind::ScrollBar:
-                    EXPECT_EQ(static_cast<QScrollBar*>(widget)->value(), form.BarValue(spec.id));
+                    EXPECT_EQ(static_cast<QScrollBar*>(widget)->value(), form.BarValue(entry.id));
                     break;
                 case ControlKind::TextBox:
-                    if (!spec.multiLine) {
+                    if (!entry.multiLine) {
                         EXPECT_EQ(static_cast<QLineEdit*>(widget)->text().toStdString(),
-                                  form.BoxText(spec.id));
+                                  form.BoxText(entry.id));
                     }
                     break;
                 case ControlKind::CheckBox:
@@ -169,9 +169,9 @@ public:
                     break;
                 }
                 case ControlKind::PictureBox:
-                    if (spec.picture == PictureRole::BackColour) {
-                        const int32_t c = form.BackColor(spec.id);
-                        EXPECT_EQ(Swatch(std::string(spec.name).c_str()),
+                    if (entry.picture == PictureRole::BackColour) {
+                        const int32_t c = form.BackColor(entry.id);
+                        EXPECT_EQ(Swatch(std::string(entry.name).c_str()),
                                   QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
                     }
                     break;
@@ -266,25 +266,25 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
     for (QObject* child : dialog.children())
         children += qobject_cast<QWidget*>(child) != nullptr && !child->isWindowType() ? 1 : 0;
     EXPECT_EQ(children, int(kControlCount));
-    for (const ControlSpec& spec : kSettingsControls) {
-        SCOPED_TRACE(std::string(spec.name));
-        QWidget* widget = Control<QWidget>(std::string(spec.name).c_str());
+    for (const ControlEntry& entry : kSettingsControls) {
+        SCOPED_TRACE(std::string(entry.name));
+        QWidget* widget = Control<QWidget>(std::string(entry.name).c_str());
         ASSERT_NE(widget, nullptr);
         const char* expectedClass = "";
-        switch (spec.kind) {
+        switch (entry.kind) {
             case ControlKind::Label:
                 expectedClass = "QLabel";
                 break;
             case ControlKind::PictureBox:
-                expectedClass = spec.picture == PictureRole::Gradient     ? "GradientBox"
-                                : spec.picture == PictureRole::BackColour ? "ColourSwatch"
-                                                                          : "QLabel";
+                expectedClass = entry.picture == PictureRole::Gradient     ? "GradientBox"
+                                : entry.picture == PictureRole::BackColour ? "ColourSwatch"
+                                                                           : "QLabel";
                 break;
             case ControlKind::CheckBox:
                 expectedClass = "QCheckBox";
                 break;
             case ControlKind::TextBox:
-                expectedClass = spec.multiLine ? "QPlainTextEdit" : "QLineEdit";
+                expectedClass = entry.multiLine ? "QPlainTextEdit" : "QLineEdit";
                 break;
             case ControlKind::ScrollBar:
                 expectedClass = "QScrollBar";
@@ -298,35 +298,36 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
         }
         EXPECT_STREQ(widget->metaObject()->className(), expectedClass);
         // Twips to pixels at 15 twips a pixel; the gradient sizes itself to its image.
-        const TwipsRect& t = spec.place;
-        if (spec.autoSize) {
+        const TwipsRect& t = entry.place;
+        if (entry.autoSize) {
             EXPECT_EQ(widget->pos(), QPoint(t.left / 15, t.top / 15));
         } else {
             EXPECT_EQ(widget->geometry(),
                       QRect(t.left / 15, t.top / 15, t.width / 15, t.height / 15));
         }
-        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), spec.font.points);
-        EXPECT_EQ(widget->font().bold(), spec.font.bold);
-        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, spec.tabStop);
-        if (auto* label = qobject_cast<QLabel*>(widget); label && spec.kind == ControlKind::Label) {
-            EXPECT_EQ(label->text().toStdString(), spec.text);
-            EXPECT_EQ(label->autoFillBackground(), spec.opaque);
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), entry.font.points);
+        EXPECT_EQ(widget->font().bold(), entry.font.bold);
+        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, entry.tabStop);
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label && entry.kind == ControlKind::Label) {
+            EXPECT_EQ(label->text().toStdString(), entry.text);
+            EXPECT_EQ(label->autoFillBackground(), entry.opaque);
             EXPECT_EQ(label->alignment().testFlag(Qt::AlignHCenter),
-                      spec.alignment == TextAlignment::Centre);
+                      entry.alignment == TextAlignment::Centre);
         }
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            EXPECT_EQ(button->text().toStdString(), spec.text);
-            EXPECT_EQ(button->isDefault(), spec.isDefault);
+            EXPECT_EQ(button->text().toStdString(), entry.text);
+            EXPECT_EQ(button->isDefault(), entry.isDefault);
             EXPECT_TRUE(button->autoDefault());
         }
         if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
-            EXPECT_EQ(bar->minimum(), spec.range.minimum);
-            EXPECT_EQ(bar->maximum(), spec.range.maximum);
+            EXPECT_EQ(bar->minimum(), entry.range.minimum);
+            EXPECT_EQ(bar->maximum(), entry.range.maximum);
         }
         if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-            EXPECT_EQ(box->isReadOnly(), spec.readOnly);
+            EXPECT_EQ(box->isReadOnly(), entry.readOnly);
             EXPECT_EQ(box->alignment().testFlag(Qt::AlignHCenter),
-                      spec.alignment == TextAlignment::Centre);
+                      entry.alignment == TextAlignment::Centre);
         }
     }
     ExpectWidgetsShowTheForm();

@@ -24,7 +24,7 @@ public:
     Lines log;
 
     void ShowApplicationIcon(ControlId picture) override {
-        log.push_back("icon " + std::string(Spec(picture).name));
+        log.push_back("icon " + std::string(Entry(picture).name));
     }
     void ControlChanged(ControlId id) override { log.push_back(Shown(id)); }
     void ShowSaveFailed(const std::string& location) override {
@@ -32,12 +32,12 @@ public:
     }
     void EndProgram() override { log.push_back("end"); }
     void NotificationRaised(ControlId id) override {
-        log.push_back("raised " + std::string(Spec(id).name));
+        log.push_back("raised " + std::string(Entry(id).name));
     }
 
     std::string Shown(ControlId id) const {
-        const std::string name(Spec(id).name);
-        switch (Spec(id).kind) {
+        const std::string name(Entry(id).name);
+        switch (Entry(id).kind) {
             case ControlKind::ScrollBar:
                 return name + "=" + std::to_string(form->BarValue(id));
             case ControlKind::TextBox:
@@ -182,6 +182,7 @@ TEST(SettingsForm, ShowSettingsRaisesANotificationOnlyWhereAValueChanges) {
         int tint;
         std::vector<std::string> boxes;  // objects, size, jump, speed
         int16_t heldDesktopBackground;
+        int32_t swatch = PackColour(128, 0, 0);
     };
     const Case cases[] = {
         {"ones raise no bar notification",
@@ -215,12 +216,16 @@ TEST(SettingsForm, ShowSettingsRaisesANotificationOnlyWhereAValueChanges) {
              r.OverallSpeed = 32767;
              r.DesktopBackground = 7;
              r.ObjectTint = 99;
+             r.RGBColorR = 300;
+             r.RGBColorG = 255;
+             r.RGBColorB = -4;
          }),
          {"raised DesktopBackgroundCheck", "raised HScroll1", "raised HScroll4"},
          false,
          16,
          {"200", "1", "1", "1000"},
-         0},
+         0,
+         PackColour(255, 255, 0)},
         {"a negative tint selects the first entry",
          With([](SettingsRecord& r) { r.ObjectTint = -3; }),
          {"raised HScroll1", "raised HScroll2", "raised HScroll3", "raised HScroll4"},
@@ -240,6 +245,7 @@ TEST(SettingsForm, ShowSettingsRaisesANotificationOnlyWhereAValueChanges) {
         EXPECT_EQ(d.form.Checked(), c.checked);
         EXPECT_EQ(d.variables.SaverSettings.DesktopBackground, c.heldDesktopBackground);
         EXPECT_EQ(d.form.TintIndex(), c.tint);
+        EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), c.swatch);
         const ControlId boxes[] = {ControlId::txtNumberOfObjects, ControlId::txtObjectSize,
                                    ControlId::txtJumpSpeed, ControlId::txtOverallSpeed};
         const ControlId bars[] = {ControlId::HScroll1, ControlId::HScroll2, ControlId::HScroll3,
@@ -279,11 +285,11 @@ TEST(SettingsForm, EachBarMirrorsIntoItsOwnBoxAndStopsAtItsEnds) {
         {ControlId::HScroll4, ControlId::txtOverallSpeed, 1000, "1000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Spec(c.bar).name);
+        SCOPED_TRACE(Entry(c.bar).name);
         Dialog d;
         d.Load();
         d.form.UserScrolled(c.bar, c.moveTo);
-        const std::string bar(Spec(c.bar).name), box(Spec(c.box).name);
+        const std::string bar(Entry(c.bar).name), box(Entry(c.box).name);
         EXPECT_EQ(d.window.log, (Lines{bar + "=" + c.shown, "raised " + bar, box + "=" + c.shown}));
         EXPECT_EQ(d.form.BoxText(c.box), c.shown);
         EXPECT_EQ(d.variables.SaverSettings, DefaultSettings());  // the mirrors keep off it
@@ -505,22 +511,22 @@ TEST(SettingsControls, TheTableDescribesEveryControlInStackingAndTabOrder) {
     EXPECT_EQ(kSettingsControls.back().name, "lblObjectTint");
     Lines order;
     for (ControlId id : kSettingsTabOrder)
-        order.emplace_back(Spec(id).name);
+        order.emplace_back(Entry(id).name);
     EXPECT_EQ(order,
               (Lines{"cmbObjectTint", "txtNumberOfObjects", "txtObjectSize", "cmdOK", "cmdCancel",
                      "Text1", "HScroll1", "HScroll2", "txtJumpSpeed", "HScroll3", "DefaultButton",
                      "HScroll4", "txtOverallSpeed", "DesktopBackgroundCheck"}));
     EXPECT_EQ(kDefaultButton, ControlId::cmdOK);
     EXPECT_EQ(kCancelButton, ControlId::cmdCancel);
-    const ControlSpec& bar = Spec(ControlId::HScroll4);
+    const ControlEntry& bar = Entry(ControlId::HScroll4);
     EXPECT_EQ(bar.kind, ControlKind::ScrollBar);
     EXPECT_EQ(bar.range.minimum, 1);
     EXPECT_EQ(bar.range.maximum, 1000);
     EXPECT_EQ(bar.largeStep, 10);
-    EXPECT_EQ(Spec(ControlId::txtJumpSpeed).font.points, 9.75);
-    EXPECT_TRUE(Spec(ControlId::txtJumpSpeed).font.bold);
-    EXPECT_FALSE(Spec(ControlId::Label4).opaque);
-    EXPECT_TRUE(Spec(ControlId::Label6).opaque);
-    EXPECT_EQ(Spec(ControlId::Label7).font.face, "MS Sans Serif");
-    EXPECT_EQ(Spec(ControlId::GradientPicture).place.top, 1920);
+    EXPECT_EQ(Entry(ControlId::txtJumpSpeed).font.points, 9.75);
+    EXPECT_TRUE(Entry(ControlId::txtJumpSpeed).font.bold);
+    EXPECT_FALSE(Entry(ControlId::Label4).opaque);
+    EXPECT_TRUE(Entry(ControlId::Label6).opaque);
+    EXPECT_EQ(Entry(ControlId::Label7).font.face, "MS Sans Serif");
+    EXPECT_EQ(Entry(ControlId::GradientPicture).place.top, 1920);
 }
