@@ -95,6 +95,7 @@ struct ControlEntry {
     ControlFont font;
     TextAlignment alignment = TextAlignment::Left;
     bool opaque = true;         // labels: filled with the window's back colour
+    bool wordWrap = false;      // labels: wrap at word boundaries within the width
     bool sunkenBorder = false;  // the toolkit's sunken border
     int tabIndex = 0;
     // Labels and picture boxes take no focus: a focus there would be invisible and do nothing.
@@ -170,6 +171,7 @@ constexpr ControlEntry LabelEntry(ControlId id, std::string_view name, std::stri
     ControlEntry c{id, name, ControlKind::Label, place, text, font};
     c.alignment = alignment;
     c.opaque = opaque;
+    c.wordWrap = true;
     c.tabIndex = tab;
     return c;
 }

@@ -168,7 +168,7 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
     switch (entry.kind) {
         case ControlKind::Label: {
             auto* label = new QLabel(Text(entry.text), this);
-            label->setWordWrap(true);
+            label->setWordWrap(entry.wordWrap);
             label->setAlignment(Align(entry.alignment) | Qt::AlignTop);
             label->setAutoFillBackground(entry.opaque);
             label->setTextInteractionFlags(Qt::NoTextInteraction);  // no text is a link

@@ -312,6 +312,7 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
             label && entry.kind == ControlKind::Label) {
             EXPECT_EQ(label->text().toStdString(), entry.text);
             EXPECT_EQ(label->autoFillBackground(), entry.opaque);
+            EXPECT_EQ(label->wordWrap(), entry.wordWrap);
             EXPECT_EQ(label->alignment().testFlag(Qt::AlignHCenter),
                       entry.alignment == TextAlignment::Centre);
         }
