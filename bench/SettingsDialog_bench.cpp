@@ -5,8 +5,8 @@
 
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
-#include "settings/Gradient.h"
 #include "qt/settings/frmSettings.h"
+#include "settings/Gradient.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ void BM_OpenSettingsDialog(benchmark::State& state) {
     variables.SaverSettings = DefaultSettings();
     NullStore store;
     for (auto _ : state) {
-        frmSettings dialog(variables, store, [] {});
+        frmSettings dialog(
+            variables, store, [] {}, nullptr);
         benchmark::DoNotOptimize(&dialog);
     }
 }

@@ -112,7 +112,8 @@ int main(int argc, char* argv[]) {
         saverWindow.RunPath();
     } else {
         saverWindow.ConfigurePath([&] {
-            settingsDialog = std::make_unique<frmSettings>(variables, store, [] { EndProgram(0); });
+            settingsDialog = std::make_unique<frmSettings>(
+                variables, store, [] { EndProgram(0); }, warn);
             settingsDialog->show();
         });
     }

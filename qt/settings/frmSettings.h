@@ -1,5 +1,5 @@
-// The settings dialog: the controls that show SaverSettings, the scroll-bar mirrors, the colour
-// picker and the buttons that save, reset or leave.
+// The settings dialog on Qt: builds its widgets from the dialog's control table, shows the
+// settings form's state and hands what the user does to the form.
 #pragma once
 
 #include <QColor>
@@ -7,21 +7,16 @@
 #include <QFrame>
 #include <QImage>
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
+#include "app/Warning.h"
 #include "qt/platform/ScreenMetrics.h"
-#include "settings/SettingsLayout.h"
+#include "settings/SettingsControls.h"
+#include "settings/SettingsForm.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMessageBox;
-class QPlainTextEdit;
-class QPushButton;
-class QScrollBar;
 class TextStore;
 struct Variables;
 
@@ -30,9 +25,8 @@ class ColourSwatch : public QFrame {
     Q_OBJECT
 
 public:
-    explicit ColourSwatch(QWidget* parent);
+    ColourSwatch(QWidget* parent, bool sunkenBorder);
     void SetBackColor(int32_t packed);
-    int32_t BackColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,18 +35,16 @@ private:
     QColor backColour_;
 };
 
-// The picture box with the gradient image, its inner area exactly the image.
+// The picture box with the gradient image, its inner area exactly the image. Mouse positions
+// are handed on in image pixels, with the button and shift state as the form counts them.
 class GradientBox : public QFrame {
     Q_OBJECT
 
 public:
-    explicit GradientBox(QWidget* parent);
-    // The packed colour shown at a point of the image; nothing outside it.
-    std::optional<int32_t> Point(double x, double y) const;
-    const QImage& Image() const { return image_; }
+    GradientBox(QWidget* parent, const GradientPixels& pixels, bool sunkenBorder);
 
-    std::function<void(double x, double y)> onMouseDown;
-    std::function<void(double x, double y)> onMouseMove;
+    std::function<void(int16_t button, int16_t shift, double x, double y)> onMouseDown;
+    std::function<void(int16_t button, int16_t shift, double x, double y)> onMouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,24 +52,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QPointF ImagePosition(const QPointF& widgetPosition) const;
     QImage image_;
 };
 
-class frmSettings : public QDialog {
+class frmSettings : public QDialog, private SettingsWindow {
     Q_OBJECT
 
 public:
-    // endProgram ends the program at once; it is called exactly once, from Form_Unload.
+    // endProgram ends the program at once; it is called exactly once, when the dialog unloads.
     frmSettings(Variables& variables, TextStore& store, std::function<void()> endProgram,
-                QWidget* parent = nullptr);
+                WarningSink warn, QWidget* parent = nullptr);
     ~frmSettings() override;
 
-    bool Ended() const { return ended_; }
+    bool Ended() const { return form_.Ended(); }
+    const SettingsForm& Form() const { return form_; }
     // The message shown after a failed save, while it is open.
     QMessageBox* SaveErrorBox() const;
-
-    static const QString kCaption;
 
 public slots:
     void reject() override;  // Esc
@@ -86,53 +76,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowApplicationIcon(ControlId picture) override;
+    void ControlChanged(ControlId control) override;
+    void ShowSaveFailed(const std::string& location) override;
+    void EndProgram() override;
+
     void CreateControls();
-    void Form_Load();
-    void ShowSettings();
-    void Unload();
-    void Form_Unload();
-
-    void HScroll1_Change();
-    void HScroll2_Change();
-    void HScroll3_Change();
-    void HScroll4_Change();
-    void DesktopBackgroundCheck_Click();
-    void DefaultButton_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void GradientPicture_MouseDown(double X, double Y);
-    void GradientPicture_MouseMove(double X, double Y);
-
+    QWidget* CreateControl(const ControlEntry& entry);
     void Place(QWidget& control, const TwipsRect& twips) const;
-    QLabel* AddLabel(const char* name, const QString& text, const TwipsRect& twips,
-                     Qt::Alignment alignment, bool opaque);
-    QLineEdit* AddNumberBox(const char* name, const TwipsRect& twips);
-    QScrollBar* AddScrollBar(const char* name, const TwipsRect& twips, ScrollRange range);
-    QPushButton* AddButton(const char* name, const QString& text, const TwipsRect& twips);
+    QWidget* Widget(ControlId id) const { return controls_[Index(id)]; }
 
-    Variables& variables_;
-    TextStore& store_;
     std::function<void()> endProgram_;
     ScreenMetrics metrics_;
-    bool ended_ = false;
     QPointer<QMessageBox> saveError_;
-
-    GradientBox* GradientPicture = nullptr;
-    ColourSwatch* CurrentColorPicture = nullptr;
-    ColourSwatch* NewColorPicture = nullptr;
-    QCheckBox* DesktopBackgroundCheck = nullptr;
-    QLineEdit* txtOverallSpeed = nullptr;
-    QScrollBar* HScroll4 = nullptr;
-    QPushButton* DefaultButton = nullptr;
-    QScrollBar* HScroll3 = nullptr;
-    QLineEdit* txtJumpSpeed = nullptr;
-    QScrollBar* HScroll2 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QLabel* Picture1 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QLineEdit* txtObjectSize = nullptr;
-    QLineEdit* txtNumberOfObjects = nullptr;
-    QComboBox* cmbObjectTint = nullptr;
+    std::array<QWidget*, kControlCount> controls_{};
+    SettingsForm form_;
 };

@@ -1,5 +1,6 @@
-// The settings dialog on real widgets: what it shows, what its controls do, and what OK, Cancel,
-// Esc, Enter and the close box leave in a real settings file.
+// The settings dialog on real widgets: that it is built from the control table, that real
+// clicks, scrolls and keys reach the settings form, that the widgets show the form's state, and
+// what OK, Cancel, Esc, Enter and the close box leave in a real settings file.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -22,11 +23,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FailingWrites.h"
-#include "qt/app/SettingsStore.h"
 #include "app/Variables.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/SettingsStore.h"
 #include "qt/settings/frmSettings.h"
 
 namespace {
@@ -104,7 +106,10 @@ public:
         Close();
         store_ = std::make_unique<SettingsStore>();
         LoadSettings(*store_, variables_.SaverSettings, nullptr);
-        dialog_ = std::make_unique<frmSettings>(variables_, *store_, [this] { ++ends_; });
+        warnings_.clear();
+        dialog_ = std::make_unique<frmSettings>(
+            variables_, *store_, [this] { ++ends_; },
+            [this](const std::string& line) { warnings_.push_back(line); });
         dialog_->show();
         dialog_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog_.get()));
@@ -136,11 +141,53 @@ public:
         }
     }
 
+    // Every widget that shows state shows what the form holds.
+    void ExpectWidgetsShowTheForm() const {
+        const SettingsForm& form = dialog_->Form();
+        for (const ControlEntry& entry : kSettingsControls) {
+            SCOPED_TRACE(std::string(entry.name));
+            QWidget* widget = Control<QWidget>(std::string(entry.name).c_str());
+            switch (entry.kind) {
+                case ControlKind::ScrollBar:
+                    EXPECT_EQ(static_cast<QScrollBar*>(widget)->value(), form.BarValue(entry.id));
+                    break;
+                case ControlKind::TextBox:
+                    if (!entry.multiLine) {
+                        EXPECT_EQ(static_cast<QLineEdit*>(widget)->text().toStdString(),
+                                  form.BoxText(entry.id));
+                    }
+                    break;
+                case ControlKind::CheckBox:
+                    EXPECT_EQ(static_cast<QCheckBox*>(widget)->isChecked(), form.Checked());
+                    break;
+                case ControlKind::DropDownList: {
+                    auto* list = static_cast<QComboBox*>(widget);
+                    EXPECT_EQ(list->currentIndex(), form.TintIndex());
+                    ASSERT_EQ(list->count(), int(form.TintEntries().size()));
+                    for (int i = 0; i < list->count(); ++i)
+                        EXPECT_EQ(list->itemText(i).toStdString(), form.TintEntries()[size_t(i)]);
+                    break;
+                }
+                case ControlKind::PictureBox:
+                    if (entry.picture == PictureRole::BackColour) {
+                        const int32_t c = form.BackColor(entry.id);
+                        EXPECT_EQ(Swatch(std::string(entry.name).c_str()),
+                                  QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                    }
+                    break;
+                case ControlKind::Label:
+                case ControlKind::PushButton:
+                    break;
+            }
+        }
+    }
+
     std::unique_ptr<QTemporaryDir> home_;
     Variables variables_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<frmSettings> dialog_;
     int ends_ = 0;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -207,6 +254,120 @@ TEST_F(SettingsDialogTest, LaysOutTheWindowInTwipsWithItsFontsStackingAndTabOrde
               "cmbObjectTint txtNumberOfObjects txtObjectSize cmdOK cmdCancel Text1 HScroll1 "
               "HScroll2 txtJumpSpeed HScroll3 DefaultButton HScroll4 txtOverallSpeed "
               "DesktopBackgroundCheck");
+}
+
+TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
+    frmSettings& dialog = Open();
+    EXPECT_EQ(dialog.objectName().toStdString(), kSettingsWindow.name);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), kSettingsWindow.caption);
+    EXPECT_EQ(dialog.font().family(), QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), kSettingsWindow.font.points);
+    int children = 0;
+    for (QObject* child : dialog.children())
+        children += qobject_cast<QWidget*>(child) != nullptr && !child->isWindowType() ? 1 : 0;
+    EXPECT_EQ(children, int(kControlCount));
+    for (const ControlEntry& entry : kSettingsControls) {
+        SCOPED_TRACE(std::string(entry.name));
+        QWidget* widget = Control<QWidget>(std::string(entry.name).c_str());
+        ASSERT_NE(widget, nullptr);
+        const char* expectedClass = "";
+        switch (entry.kind) {
+            case ControlKind::Label:
+                expectedClass = "QLabel";
+                break;
+            case ControlKind::PictureBox:
+                expectedClass = entry.picture == PictureRole::Gradient     ? "GradientBox"
+                                : entry.picture == PictureRole::BackColour ? "ColourSwatch"
+                                                                           : "QLabel";
+                break;
+            case ControlKind::CheckBox:
+                expectedClass = "QCheckBox";
+                break;
+            case ControlKind::TextBox:
+                expectedClass = entry.multiLine ? "QPlainTextEdit" : "QLineEdit";
+                break;
+            case ControlKind::ScrollBar:
+                expectedClass = "QScrollBar";
+                break;
+            case ControlKind::PushButton:
+                expectedClass = "QPushButton";
+                break;
+            case ControlKind::DropDownList:
+                expectedClass = "QComboBox";
+                break;
+        }
+        EXPECT_STREQ(widget->metaObject()->className(), expectedClass);
+        // Twips to pixels at 15 twips a pixel; the gradient sizes itself to its image.
+        const TwipsRect& t = entry.place;
+        if (entry.autoSize) {
+            EXPECT_EQ(widget->pos(), QPoint(t.left / 15, t.top / 15));
+        } else {
+            EXPECT_EQ(widget->geometry(),
+                      QRect(t.left / 15, t.top / 15, t.width / 15, t.height / 15));
+        }
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), entry.font.points);
+        EXPECT_EQ(widget->font().bold(), entry.font.bold);
+        EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, entry.tabStop);
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label && entry.kind == ControlKind::Label) {
+            EXPECT_EQ(label->text().toStdString(), entry.text);
+            EXPECT_EQ(label->autoFillBackground(), entry.opaque);
+            EXPECT_EQ(label->wordWrap(), entry.wordWrap);
+            EXPECT_EQ(label->alignment().testFlag(Qt::AlignHCenter),
+                      entry.alignment == TextAlignment::Centre);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->text().toStdString(), entry.text);
+            EXPECT_EQ(button->isDefault(), entry.isDefault);
+            EXPECT_TRUE(button->autoDefault());
+        }
+        if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+            EXPECT_EQ(bar->minimum(), entry.range.minimum);
+            EXPECT_EQ(bar->maximum(), entry.range.maximum);
+        }
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(box->isReadOnly(), entry.readOnly);
+            EXPECT_EQ(box->alignment().testFlag(Qt::AlignHCenter),
+                      entry.alignment == TextAlignment::Centre);
+        }
+    }
+    ExpectWidgetsShowTheForm();
+}
+
+TEST_F(SettingsDialogTest, RealKeysClicksAndScrollsReachTheFormAndTheWidgetsFollowIt) {
+    Open();
+    const SettingsForm& form = dialog_->Form();
+    auto* bar = Control<QScrollBar>("HScroll1");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    // The step's direction is the toolkit's; the form holds what the bar shows, mirrored.
+    ASSERT_NE(bar->value(), 100);
+    EXPECT_EQ(form.BarValue(ControlId::HScroll1), bar->value());
+    EXPECT_EQ(form.BoxText(ControlId::txtNumberOfObjects), std::to_string(bar->value()));
+    PageUp("HScroll4", 2);  // the trough: by 10 each
+    EXPECT_EQ(form.BoxText(ControlId::txtOverallSpeed), "970");
+
+    QTest::keyClick(Control<QWidget>("cmbObjectTint"), Qt::Key_Down);
+    EXPECT_EQ(form.TintIndex(), 1);
+    QTest::mouseClick(Control<QWidget>("DesktopBackgroundCheck"), Qt::LeftButton);
+    EXPECT_TRUE(form.Checked());
+    EXPECT_EQ(variables_.SaverSettings.DesktopBackground, 1);
+    ExpectWidgetsShowTheForm();
+
+    // A press on the gradient runs ShowSettings: the form puts the controls back, and the
+    // widgets follow without raising their notifications again.
+    PressGradient(73, 5, Qt::RightButton);
+    EXPECT_EQ(variables_.SaverSettings.RGBColorG, 33);
+    EXPECT_EQ(form.BoxText(ControlId::txtNumberOfObjects), "100");
+    EXPECT_EQ(form.TintIndex(), 0);
+    EXPECT_TRUE(form.Checked());
+    ExpectWidgetsShowTheForm();
+
+    QTest::mouseClick(Control<QPushButton>("DefaultButton"), Qt::LeftButton);
+    EXPECT_FALSE(form.Checked());
+    EXPECT_EQ(variables_.SaverSettings, DefaultSettings());
+    ExpectWidgetsShowTheForm();
+    EXPECT_EQ(ends_, 0);
 }
 
 TEST_F(SettingsDialogTest, ShowsTheIconTintsTextsAndBarsAsLoaded) {
@@ -297,6 +458,7 @@ TEST_F(SettingsDialogTest, ShowsStoredValuesAndKeepsHandEditedOnesInsideTheContr
         EXPECT_EQ(Bar("HScroll3"), c.jump.toInt());
         EXPECT_EQ(Box("txtOverallSpeed"), c.speed);
         EXPECT_EQ(Bar("HScroll4"), c.speed.toInt());
+        ExpectWidgetsShowTheForm();
     }
 }
 
@@ -503,6 +665,8 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOld
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains("could not be saved"));
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains(IniPath()));
     EXPECT_EQ(IniBytes(), before);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(IniPath().toStdString()), std::string::npos);
     EXPECT_EQ(Box("txtNumberOfObjects"), "52");  // the user's edits are still there
 
     // Once the store can be written again, OK saves and ends.
