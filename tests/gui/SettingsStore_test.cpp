@@ -324,7 +324,7 @@ TEST_F(SettingsStoreTest, TheDialogsOkSavesOnlyIntoARegularFile) {
         SettingsStore store;
         LoadSettings(store, variables.SaverSettings, nullptr);
         int ends = 0;
-        frmSettings dialog(variables, store, [&] { ++ends; });
+        frmSettings dialog(variables, store, [&] { ++ends; }, nullptr);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
