@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "qt/app/EndProgram.h"
 #include "app/HostWindowId.h"
 #include "app/SaverSettings.h"
-#include "qt/app/SettingsStore.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "qt/platform/HostWindow.h"
+#include "app/Warning.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/EndProgram.h"
+#include "qt/app/SettingsStore.h"
+#include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
@@ -67,7 +68,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ApplicationIcon());
 
     PointerCounter pointer;
-    frmMain saverWindow(variables, pointer, [] { EndProgram(0); });
+    const WarningSink warn = [](const std::string& line) {
+        std::fprintf(stderr, "glimtuck: %s\n", line.c_str());
+    };
+    frmMain saverWindow(
+        variables, pointer, [](int status) { EndProgram(status); }, warn);
 
     std::unique_ptr<frmSettings> settingsDialog;
     if (mode == Mode::Run) {
