@@ -31,6 +31,9 @@ constexpr int kGrabRetryMs = 50;
 constexpr int kGrabAttempts = 40;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
+#ifdef GLIMTUCK_TICK_COUNTER
+constexpr int kMillisecondsPerSecond = 1000;
+#endif
 
 }  // namespace
 
@@ -78,7 +81,8 @@ void frmMain::RunPath() {
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("GLIMTUCK_BENCH_SECONDS", &ok);
     if (ok && seconds > 0) {
-        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, this, &frmMain::ReportTicks);
+        QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
+                           &frmMain::ReportTicks);
     }
 #endif
 }
