@@ -8,8 +8,7 @@
 #include <memory>
 
 #include "BenchField.h"
-#include "qt/saver/GlyphRenderer.h"
-#include "qt/saver/PictographFont.h"
+#include "qt/saver/GlyphScene.h"
 
 namespace {
 
@@ -25,12 +24,9 @@ struct PaintSetup {
     }
     ScreenMetrics metrics;
     Variables variables;
-    BenchScreen screen;
-    SystemRandom random;
-    SystemDayClock clock;
-    PictographFont font{metrics};
-    GlyphField field{variables, screen, font, random, clock};
-    GlyphRenderer renderer{font, metrics};
+    GlyphScene scene{variables, metrics};
+    GlyphField& field = scene.field;
+    GlyphRenderer& renderer = scene.renderer;
     QImage target{kBenchWidth, kBenchHeight, QImage::Format_RGB32};
 };
 

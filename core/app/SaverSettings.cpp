@@ -12,7 +12,7 @@ void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& w
             if (const std::optional<int16_t> parsed = ParseDecimal(*text)) {
                 value = *parsed;
             } else if (warn) {
-                warn("glimtuck: setting " + std::string(key.name) + " has the value " +
+                warn("setting " + std::string(key.name) + " has the value " +
                      QuotedText(*text) + " in " + store.Location() +
                      ", which is not a whole number from -32768 to " + "32767; using " +
                      DecimalText(key.defaultValue));

@@ -47,7 +47,7 @@ std::string UsageText() {
 
 Status RefuseDialogUnderHost(Mode mode, bool hostNamed, std::string_view argumentText) {
     if (mode != Mode::Configure || !hostNamed) return Succeeded();
-    return Status::Failure("glimtuck: unknown switch \"" + std::string(argumentText) +
+    return Status::Failure("unknown switch \"" + std::string(argumentText) +
                            "\" under a screensaver host (XSCREENSAVER_WINDOW is set); not "
                            "starting");
 }

@@ -102,53 +102,52 @@ void GlyphField::SetUp() {
         if (warn_) warn_(line);
     };
     if (s.NumberOfObjects > kMaxObjects) {
-        warn("glimtuck: NumberOfObjects " + DecimalText(s.NumberOfObjects) + " is more than " +
+        warn("NumberOfObjects " + DecimalText(s.NumberOfObjects) + " is more than " +
              std::to_string(kMaxObjects) + "; using " + std::to_string(kMaxObjects));
     }
     if (s.JumpSpeed != JumpSpeedOf(s)) {
-        warn("glimtuck: JumpSpeed " + DecimalText(s.JumpSpeed) + " is out of range; using " +
+        warn("JumpSpeed " + DecimalText(s.JumpSpeed) + " is out of range; using " +
              DecimalText(JumpSpeedOf(s)));
     }
     const int16_t points = std::clamp(s.ObjectSize, kMinObjectPoints, kMaxObjectPoints);
     if (points != s.ObjectSize && ObjectCount() > 0) {
-        warn("glimtuck: ObjectSize " + DecimalText(s.ObjectSize) +
-             " is not a usable font size; using " + DecimalText(points));
+        warn("ObjectSize " + DecimalText(s.ObjectSize) + " is not a usable font size; using " +
+             DecimalText(points));
     }
 
-    // 1
+    // A fresh seed from the system timer, once per set-up.
     random_.Randomize();
-    // 2
     const int count = ObjectCount();
     for (int i = 0; i < count; ++i) {
-        // 3: a new element takes over the template's design values, hidden.
+        // A new element takes over the template's design values, hidden.
         if (i >= static_cast<int>(Label1_.size())) {
             Glyph copy = Template();
             copy.visible = false;
             Label1_.push_back(copy);
         }
         Glyph& g = Label1_[i];
-        // 4, 5
+        // Size and visibility.
         SetFontSize(g, points);
         g.visible = true;
-        // 6, 7: measured with the caption the object has before its glyph is drawn.
+        // A random place, measured with the caption the object has before its glyph is drawn.
         const float h = g.height;
         const float rTop = random_.Rnd();
         g.top = (screen_.HeightTwips() - h) * rTop;
         const float w = g.width;
         const float rLeft = random_.Rnd();
         g.left = (screen_.WidthTwips() - w) * rLeft;
-        // 8
+        // Colour by the tint mode.
         if (const auto colour = DrawTint(s.ObjectTint, random_)) g.foreColour = *colour;
-        // 9
+        // A pictograph code, drawn until it is one.
         int code = 0;
         do {
             code = static_cast<int>(std::floor(random_.Rnd() * kGlyphCodes));
         } while (code < kFirstPictographCode);
         SetCaption(g, static_cast<uint8_t>(code));
-        // 10
+        // A heading, kept as the label's tag.
         const int heading = static_cast<int>(std::floor(random_.Rnd() * kHeadingCount)) + 1;
         g.tag = DecimalText(static_cast<int16_t>(heading));
-        // 11
+        // The heading's components into the tables.
         const int n = ParseDecimal(g.tag).value_or(kFirstHeading);
         const Heading& row = kHeadings[std::clamp(n, kFirstHeading, kLastHeading)];
         variables_.DirectionY[i] = row.y;
@@ -160,38 +159,38 @@ void GlyphField::Tick() {
     const int16_t jump = JumpSpeedOf(variables_.SaverSettings);
     auto& dirY = variables_.DirectionY;
     auto& dirX = variables_.DirectionX;
-    // 2: fixed for the tick.
+    // The last index is fixed for the tick.
     const int count = std::min<int>(ObjectCount(), static_cast<int>(Label1_.size()));
     for (int i = 0; i < count; ++i) {
         Glyph& g = Label1_[i];
-        // 3
+        // Reseeded from the time of day before each object's draws.
         random_.Randomize(clock_.SecondsSinceMidnight());
-        // 4, 5
+        // The two step lengths.
         const float v = static_cast<float>(FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips;
         // The step is whole already: converting it rounds nothing.
         const int32_t hWide = (FloorTimes(random_.Rnd(), jump) + 1) * kStepTwipsWhole;
         const auto h = static_cast<int16_t>(std::clamp<int32_t>(
             hWide, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-        // 6
+        // Vertical hop.
         g.top = g.top + static_cast<float>(dirY[i]) * v;
-        // 7
+        // Top edge.
         if (g.top <= 0.0f) {
             dirY[i] = FloorTimes(random_.Rnd(), 2);
             dirX[i] = FloorTimes(random_.Rnd(), 3) - 1;
         }
-        // 8
+        // Bottom edge.
         if (screen_.HeightTwips() - g.height <= g.top) {
             dirY[i] = FloorTimes(random_.Rnd(), 2) - 1;
             dirX[i] = FloorTimes(random_.Rnd(), 3) - 1;
         }
-        // 9: DirectionX as the vertical re-rolls left it.
+        // Horizontal hop, along DirectionX as the vertical re-rolls left it.
         g.left = g.left + static_cast<float>(Product16(dirX[i], h));
-        // 10
+        // Left edge.
         if (g.left <= 0.0f) {
             dirX[i] = FloorTimes(random_.Rnd(), 2);
             dirY[i] = FloorTimes(random_.Rnd(), 3) - 1;
         }
-        // 11
+        // Right edge.
         if (screen_.WidthTwips() - g.width <= g.left) {
             dirX[i] = FloorTimes(random_.Rnd(), 2) - 1;
             dirY[i] = FloorTimes(random_.Rnd(), 3) - 1;

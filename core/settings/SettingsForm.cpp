@@ -200,7 +200,7 @@ void SettingsForm::cmdOK_Click() {
     }
     // The dialog stays open so nothing the user chose is lost; the old file is still whole.
     const std::string location = store_.Location();
-    if (warn_) warn_("glimtuck: the settings could not be saved to " + location);
+    if (warn_) warn_("the settings could not be saved to " + location);
     window_.ShowSaveFailed(location);
 }
 

@@ -10,6 +10,7 @@
 #include "app/SaverSettings.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
+#include "app/Warning.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
 #include "qt/app/EndProgram.h"
@@ -39,12 +40,13 @@ int main(int argc, char* argv[]) {
     if (const Status allowed =
             RefuseDialogUnderHost(mode, std::getenv(kHostWindowVariable) != nullptr, argumentText);
         !allowed) {
-        std::fprintf(stderr, "%s\n", allowed.Reason().c_str());
+        std::fprintf(stderr, "glimtuck: %s\n", allowed.Reason().c_str());
         return 1;
     }
 
+    // Every warning of the rules and the front end: one line on standard error.
     const WarningSink warn = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "glimtuck: %s\n", line.c_str());
     };
     Variables variables;
     SettingsStore store(warn);
@@ -76,7 +78,7 @@ int main(int argc, char* argv[]) {
     // Without a platform that can start Qt would abort; say so plainly instead.
     const Outcome<std::string> platforms = UsableDisplayPlatforms();
     if (!platforms) {
-        std::fprintf(stderr, "%s\n", platforms.Reason().c_str());
+        std::fprintf(stderr, "glimtuck: %s\n", platforms.Reason().c_str());
         EndProgram(1);
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
@@ -92,7 +94,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ApplicationIcon());
 
     PointerCounter pointer;
-    frmMain saverWindow(variables, pointer, [] { EndProgram(0); });
+    frmMain saverWindow(
+        variables, pointer, [](int status) { EndProgram(status); }, warn);
 
     std::unique_ptr<frmSettings> settingsDialog;
     if (mode == Mode::Run) {

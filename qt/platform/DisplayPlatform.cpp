@@ -81,8 +81,8 @@ Outcome<std::string> UsableDisplayPlatforms() {
     if (candidates.empty())
         return Outcome<std::string>::Failure(
             !session.requested.empty()
-                ? "glimtuck: no display to show on (QT_QPA_PLATFORM names no platform)"
-                : "glimtuck: no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+                ? "no display to show on (QT_QPA_PLATFORM names no platform)"
+                : "no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 
     const QSet<QString> installed = InstalledPlatforms();
     std::string usable;
@@ -105,6 +105,6 @@ Outcome<std::string> UsableDisplayPlatforms() {
         }
     }
     if (usable.empty())
-        return Outcome<std::string>::Failure("glimtuck: no display to show on (" + reasons + ")");
+        return Outcome<std::string>::Failure("no display to show on (" + reasons + ")");
     return usable;
 }

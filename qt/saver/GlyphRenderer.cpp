@@ -1,4 +1,4 @@
-// Sprites, damage tiles and the glyph paint.
+// Sprites, the damage region and the glyph paint.
 #include "qt/saver/GlyphRenderer.h"
 
 #include <QPainter>
@@ -80,69 +80,23 @@ void GlyphRenderer::Sync(const GlyphField& field) {
         spriteOf_[i] = *it;
     }
     sprites_ = std::move(kept);
-    painted_.resize(glyphs.size());
-}
-
-void GlyphRenderer::MarkRows(const QRect& rect) {
-    if (rect.isEmpty()) return;
-    const int last = std::min(rect.bottom() / kRowPixels, static_cast<int>(rows_.size()) - 1);
-    for (int row = std::max(rect.top() / kRowPixels, 0); row <= last; ++row)
-        rows_[size_t(row)].push_back(Span{rect.left(), rect.right()});
 }
 
 QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     Sync(field);
-    const QRect screen(QPoint(0, 0), metrics_.geometry.size());
-    rows_.resize(size_t((screen.height() + kRowPixels - 1) / kRowPixels));
-    for (auto& spans : rows_)
-        spans.clear();
-
     const auto& glyphs = field.Label1();
-    bool any = false;
+    ink_.resize(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const QRect now = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
-        if (now == painted_[i]) continue;
-        MarkRows(painted_[i] & screen);
-        MarkRows(now & screen);
-        painted_[i] = now;
-        any = true;
+        const QRect r = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
+        ink_[i] = r.isEmpty() ? ::PixelRect{} : ::PixelRect{r.x(), r.y(), r.width(), r.height()};
     }
-    if (!any) return {};
-
-    // Per row, the spans merged and sorted: already the banded form QRegion keeps. A row that
-    // repeats the one above only makes that one taller.
+    const QSize size = metrics_.geometry.size();
+    const std::vector<::PixelRect>& damage = damage_.Take(ink_, size.width(), size.height());
+    if (damage.empty()) return {};
+    // Already the banded form QRegion keeps.
     rects_.clear();
-    size_t bandStart = 0;
-    const std::vector<Span>* above = nullptr;
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        std::vector<Span>& spans = rows_[row];
-        if (spans.empty()) {
-            above = nullptr;
-            continue;
-        }
-        std::sort(spans.begin(), spans.end(),
-                  [](const Span& a, const Span& b) { return a.left < b.left; });
-        size_t kept = 0;
-        for (size_t j = 1; j < spans.size(); ++j) {
-            if (spans[j].left <= spans[kept].right + kMergeGapPixels) {
-                spans[kept].right = std::max(spans[kept].right, spans[j].right);
-            } else {
-                spans[++kept] = spans[j];
-            }
-        }
-        spans.resize(kept + 1);
-        const int top = int(row) * kRowPixels;
-        const int height = std::min(kRowPixels, screen.height() - top);
-        if (above != nullptr && *above == spans) {
-            for (size_t j = bandStart; j < rects_.size(); ++j)
-                rects_[j].setBottom(top + height - 1);
-        } else {
-            bandStart = rects_.size();
-            for (const Span& span : spans)
-                rects_.emplace_back(span.left, top, span.right - span.left + 1, height);
-        }
-        above = &spans;
-    }
+    for (const ::PixelRect& r : damage)
+        rects_.emplace_back(r.left, r.top, r.width, r.height);
     QRegion region;
     region.setRects(rects_.data(), static_cast<int>(rects_.size()));
     return region;

@@ -1,6 +1,6 @@
-// Paints the glyph field fast: one sprite per distinct look, made once, and a damage region of
-// tight spans in rows of fixed height, so it covers little more than the glyphs' ink and stays a
-// bounded number of rectangles however many glyphs move.
+// Paints the glyph field fast: one sprite per distinct look, made once, and a damage region from
+// the glyphs' ink (GlyphDamage), so it covers little more than the ink and stays a bounded
+// number of rectangles however many glyphs move.
 #pragma once
 
 #include <QColor>
@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "qt/platform/ScreenMetrics.h"
-#include "saver/GlyphField.h"
 #include "qt/saver/PictographFont.h"
+#include "saver/GlyphDamage.h"
+#include "saver/GlyphField.h"
 
 class QPainter;
 
@@ -44,12 +45,7 @@ public:
     void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
                const BackdropPainter& backdrop = {});
 
-    // Damage rows are this tall: a region's rectangles split wherever another one starts or
-    // ends, so row-aligned edges keep the count near the number of glyphs.
-    static constexpr int kRowPixels = 32;
-    // Spans in a row closer than this merge: one request fewer to paint and flush is worth
-    // more than this many pixels more.
-    static constexpr int kMergeGapPixels = 16;
+    static constexpr int kRowPixels = GlyphDamage::kRowPixels;
 
 private:
     struct SpriteKey {
@@ -70,22 +66,15 @@ private:
     Sprite MakeSprite(const Glyph& glyph) const;
     // Visible and among the objects the field moves.
     static bool Shown(const GlyphField& field, size_t i);
-    void MarkRows(const QRect& rect);
 
     PictographFont& font_;
     const ScreenMetrics& metrics_;
     uint64_t syncedLook_ = ~uint64_t{0};
     QHash<SpriteKey, Sprite> sprites_;
     std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
-    std::vector<QRect> painted_;    // per glyph, where it was last painted
-    // The damaged spans of the current frame, per row, as [left, right] pairs; kept between
-    // frames to spare the allocations.
-    struct Span {
-        int left;
-        int right;
-        friend bool operator==(const Span&, const Span&) = default;
-    };
-    std::vector<std::vector<Span>> rows_;
+    GlyphDamage damage_;
+    // Per frame, kept between frames to spare the allocations.
+    std::vector<::PixelRect> ink_;  // the core type, not the method
     std::vector<QRect> rects_;
     // The glyphs a paint draws, kept between frames to spare the allocation.
     struct Placed {

@@ -1,4 +1,4 @@
-// The saver window and its exit rules.
+// The saver window on Qt: the form's window operations and the paint.
 #include "qt/saver/frmMain.h"
 
 #include <QCloseEvent>
@@ -10,18 +10,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #ifdef GLIMTUCK_TICK_COUNTER
 #include <sys/resource.h>
+#include <cstdio>
 #endif
 
-#include "app/PackedColour.h"
-#include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
@@ -29,54 +26,41 @@
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFalse = 0;
-constexpr int16_t kMovesTolerated = 5;
 // Another client may hold a grab for a moment (a menu, a key still down): keep trying.
 constexpr int kGrabRetryMs = 50;
 constexpr int kGrabAttempts = 40;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
-// Bounds on the refresh rate the screen reports, so a wild value cannot stall or flood frames.
-constexpr double kMinRefreshHz = 30.0;
-constexpr double kMaxRefreshHz = 240.0;
+#ifdef GLIMTUCK_TICK_COUNTER
 constexpr int kMillisecondsPerSecond = 1000;
-// Frames may take at most this share of the time, so heavy frames at a 1 ms tick do not eat
-// the ticks: the frame rate drops instead, down to a floor.
-constexpr double kFrameTimeShare = 0.04;
-constexpr double kFrameCostSmoothing = 0.2;
-constexpr int kSlowestFramePeriodMs = 100;
-
-void WarnLine(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
+#endif
 
 }  // namespace
 
-frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<void()> endProgram,
-                 QWidget* parent)
+frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<void(int)> endProgram,
+                 WarningSink warn, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
-      variables_(variables),
-      pointer_(pointer),
       endProgram_(std::move(endProgram)),
       metrics_(PrimaryScreenMetrics()),
-      field_(variables, screen_, pictographs_, random_, clock_, WarnLine) {
+      scene_(variables, metrics_, warn),
+      form_(*this, variables, pointer, scene_.field, warn) {
     setWindowTitle(QStringLiteral("1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    authorColour_ = FromPacked(form_.Author().foreColour);
 
     Timer1_.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1_, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(&Timer1_, &QTimer::timeout, this, [this] { form_.Timer1_Timer(); });
 
     grabRetry_.setInterval(kGrabRetryMs);
-    connect(&grabRetry_, &QTimer::timeout, this, &frmMain::GrabInput);
+    connect(&grabRetry_, &QTimer::timeout, this, &frmMain::TryGrab);
 
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer_, &QTimer::timeout, this, &frmMain::Frame);
-    sinceFrame_.start();
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { form_.Frame(); });
+    clock_.start();
 }
 
 frmMain::~frmMain() {
@@ -87,68 +71,8 @@ frmMain::~frmMain() {
     }
 }
 
-void frmMain::AlwaysOnTop(QWidget& FrmID, int16_t& OnTop) {
-    const bool wasVisible = FrmID.isVisible();
-    FrmID.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // Changing flags hides a shown window; the stay-on-top request must not change that.
-    if (wasVisible && !FrmID.isVisible()) FrmID.show();
-    OnTop = FrmID.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? kTrue : kFalse;
-}
-
 void frmMain::RunPath() {
-    const SettingsRecord& s = variables_.SaverSettings;
-
-    // R1: topmost while still hidden; the result is not used. A hosted saver stays inside the
-    // host's window, and the host hides the pointer itself (R2).
-    int16_t onTop = kTrue;
-    if (!Hosted()) AlwaysOnTop(*this, onTop);
-
-    // R2
-    if (!Hosted()) {
-        pointer_.ShowCursor(false);
-        ApplyPointerState();
-    }
-
-    // R3: an interval of 0 or below leaves the timer inactive.
-    const int interval = TickInterval(s.OverallSpeed);
-    if (interval > 0) {
-        Timer1_.setInterval(interval);
-        Timer1_.start();
-    }
-
-    // R4: the first copy while the window is still hidden.
-    if (s.DesktopBackground == 1) {
-        TakeSnapshot();
-        ShowCovering();
-    }
-
-    // R5
-    backColour_ = FromPacked(PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
-
-    // R6: the second copy shows this window, so it must be on the screen with the first
-    // picture; a copy of it unpainted would be black. Failing that the first one stays; with
-    // no first picture there is nothing a second copy could add to the back colour.
-    if (s.DesktopBackground == 1) {
-        if (picture_ && PaintAndSync(*this, kPaintLimit)) TakeSnapshot();
-        ShowCovering();
-    }
-
-    // R7, R8
-    PlaceAuthorLabel();
-    // R9
-    authorLabelVisible_ = true;
-
-    // R10: the glyph field set-up. What it placed counts as painted by the full paint below.
-    field_.SetUp();
-    renderer_.TakeDamage(field_);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const double hz = std::clamp(screen->refreshRate(), kMinRefreshHz, kMaxRefreshHz);
-        framePeriodMs_ = static_cast<int>(kMillisecondsPerSecond / hz);
-    }
-
-    // R11
-    ShowCovering();
-    update();
+    form_.RunPath();
 #ifdef GLIMTUCK_TICK_COUNTER
     runClock_.start();
     startCpu_ = ProcessCpuSeconds();
@@ -163,27 +87,9 @@ void frmMain::RunPath() {
 #endif
 }
 
-void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
-    hide();                            // C1
-    if (showSettings) showSettings();  // C2
-}
-
-void frmMain::TakeSnapshot() {
-    // A hosted saver's screen is covered by the host already: its picture is the desktop.
-    if (hostPicture_) {
-        picture_ = TakeBackdrop();
-        return;
-    }
-    std::string failure;
-    PicturePtr picture = SnapDesktop(&failure);
-    if (picture) {
-        picture_ = std::move(picture);  // releases the earlier one
-        return;
-    }
-    if (snapshotFailureReported_) return;
-    snapshotFailureReported_ = true;
-    std::fprintf(stderr, "glimtuck: cannot copy the screen: %s; %s\n", failure.c_str(),
-                 picture_ ? "keeping the earlier copy" : "the back colour shows instead");
+void frmMain::ConfigurePath(std::function<void()> showSettings) {
+    showSettings_ = std::move(showSettings);
+    form_.ConfigurePath();
 }
 
 bool frmMain::UseHostWindow(WId host, QSize size, PicturePtr hostPicture) {
@@ -203,6 +109,7 @@ void frmMain::UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePt
     windowHandle()->setParent(hostWindow_.get());
     hostPicture_ = std::move(hostPicture);
     metrics_.geometry = QRect(QPoint(0, 0), LogicalSize(size));
+    form_.HostMode();
 }
 
 QSize frmMain::LogicalSize(QSize devicePixels) const {
@@ -215,12 +122,11 @@ QSize frmMain::LogicalSize(QSize devicePixels) const {
 }
 
 void frmMain::HostResized(QSize size) {
-    if (!Hosted() || ended_ || size.isEmpty()) return;
+    if (!Hosted() || form_.Ended() || size.isEmpty()) return;
     metrics_.geometry = QRect(QPoint(0, 0), LogicalSize(size));
     setGeometry(metrics_.geometry);
     if (hostPicture_ && picture_) picture_ = TakeBackdrop();
-    PlaceAuthorLabel();
-    update();
+    form_.SurfaceResized();
 }
 
 PicturePtr frmMain::TakeBackdrop() {
@@ -230,32 +136,101 @@ PicturePtr frmMain::TakeBackdrop() {
         metrics_.geometry.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void frmMain::PlaceAuthorLabel() {
-    // Flush in the bottom-right corner, in twips.
-    authorTopTwips_ = metrics_.HeightTwips() - kAuthorLabelHeightTwips;
-    authorLeftTwips_ = metrics_.WidthTwips() - kAuthorLabelWidthTwips;
-}
-
-void frmMain::ShowCovering() {
-    if (Hosted()) {
-        // Inside the host's window, at its origin and of its size; no grabs.
-        setGeometry(metrics_.geometry);
-        if (!isVisible()) show();
-        return;
-    }
+void frmMain::Show() {
     // Without a window manager a full-screen request does nothing: set the geometry as well.
     setGeometry(metrics_.geometry);
-    if (!isVisible()) {
-        show();
-        activateWindow();
-        GrabInput();
+    if (isVisible()) return;
+    show();
+    if (!Hosted()) activateWindow();
+}
+
+void frmMain::Hide() {
+    hide();
+}
+
+bool frmMain::SetTopmost() {
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Changing flags hides a shown window; the stay-on-top request must not change that.
+    if (wasVisible && !isVisible()) show();
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void frmMain::SetBackColour(int32_t packedColour) {
+    backColour_ = FromPacked(packedColour);
+}
+
+Status frmMain::TakeSnapshot() {
+    // A hosted saver's screen is covered by the host already: its picture is the desktop.
+    if (hostPicture_) {
+        picture_ = TakeBackdrop();
+        return Succeeded();
     }
+    std::string failure;
+    PicturePtr picture = SnapDesktop(&failure);
+    if (!picture) return Status::Failure(failure);
+    picture_ = std::move(picture);  // releases the earlier one
+    return Succeeded();
+}
+
+bool frmMain::WaitUntilShown() {
+    return PaintAndSync(*this, kPaintLimit);
+}
+
+void frmMain::PointerVisibilityChanged(bool visible) {
+    if (visible) {
+        unsetCursor();
+    } else {
+        setCursor(Qt::BlankCursor);
+    }
+}
+
+void frmMain::StartTimer(int intervalMs) {
+    Timer1_.start(intervalMs);
+}
+
+void frmMain::StopTimer() {
+    Timer1_.stop();
+}
+
+void frmMain::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+void frmMain::RequestFrame(int delayMs) {
+    frameTimer_.start(delayMs);
+}
+
+void frmMain::PaintFrame() {
+    const QRegion damage = scene_.renderer.TakeDamage(scene_.field);
+    // At once, so the places just taken as painted are painted before the next tick.
+    if (!damage.isEmpty()) repaint(damage);
+}
+
+void frmMain::Repaint() {
+    scene_.renderer.TakeDamage(scene_.field);
+    update();
+}
+
+double frmMain::RefreshRateHz() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->refreshRate() : 0.0;
+}
+
+double frmMain::MonotonicMs() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
 }
 
 void frmMain::GrabInput() {
+    grabAttempts_ = 0;
+    TryGrab();
+}
+
+void frmMain::TryGrab() {
     QWindow* window = windowHandle();
     // Only X11 has grabs; other platforms (offscreen, minimal) deliver input to us anyway.
-    if (window == nullptr || ended_ || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (window == nullptr || form_.Ended() ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
     const bool keyboard = window->setKeyboardGrabEnabled(true);
@@ -271,18 +246,20 @@ void frmMain::GrabInput() {
     }
 }
 
-void frmMain::ApplyPointerState() {
-    if (pointer_.Visible()) {
-        unsetCursor();
-    } else {
-        setCursor(Qt::BlankCursor);
-    }
+void frmMain::ShowSettingsDialog() {
+    if (showSettings_) showSettings_();
+}
+
+void frmMain::EndProgram(int status) {
+    grabRetry_.stop();
+    frameTimer_.stop();
+    if (endProgram_) endProgram_(status);
 }
 
 QRect frmMain::AuthorLabelRect() const {
-    return QRect(metrics_.ToPixelsX(authorLeftTwips_), metrics_.ToPixelsY(authorTopTwips_),
-                 metrics_.ToPixelsX(kAuthorLabelWidthTwips),
-                 metrics_.ToPixelsY(kAuthorLabelHeightTwips));
+    const AuthorLabel& label = form_.Author();
+    return QRect(metrics_.ToPixelsX(label.left), metrics_.ToPixelsY(label.top),
+                 metrics_.ToPixelsX(label.width), metrics_.ToPixelsY(label.height));
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {
@@ -300,91 +277,38 @@ void frmMain::paintEvent(QPaintEvent* event) {
     const QRegion systemClip = engine->systemClip();
     engine->setSystemClip(QRegion());
     // Glyphs are drawn above the backdrop and below the maker's name.
-    renderer_.Paint(painter, event->region(), field_, [&](QPainter& p, const QRect& part) {
-        if (!pictureArea.contains(QRectF(part))) p.fillRect(part, backColour_);
-        if (hasPicture) p.drawImage(QPoint(0, 0), picture_->image);
-    });
+    scene_.renderer.Paint(painter, event->region(), scene_.field,
+                          [&](QPainter& p, const QRect& part) {
+                              if (!pictureArea.contains(QRectF(part)))
+                                  p.fillRect(part, backColour_);
+                              if (hasPicture) p.drawImage(QPoint(0, 0), picture_->image);
+                          });
     engine->setSystemClip(systemClip);
-    if (authorLabelVisible_ && event->region().intersects(AuthorLabelRect())) {
+    const AuthorLabel& label = form_.Author();
+    if (label.visible && event->region().intersects(AuthorLabelRect())) {
         painter.setPen(authorColour_);
         painter.setFont(font());
-        painter.drawText(AuthorLabelRect(), Qt::AlignLeft | Qt::AlignTop, authorCaption_);
+        painter.drawText(AuthorLabelRect(), Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromStdString(label.caption));
     }
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    if (Hosted()) return;  // the host ends a hosted saver, never input
     // Only keys that produce a character count; Shift, arrows and function keys give none.
-    if (!event->text().isEmpty()) Form_KeyPress();
+    if (!event->text().isEmpty()) form_.Form_KeyPress();
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent*) {
-    if (!Hosted()) Form_MouseMove();
+    form_.Form_MouseMove();
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*) {
-    if (!Hosted()) Form_MouseUp();
+    form_.Form_MouseUp();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
-    Form_Unload();
-}
-
-void frmMain::Form_KeyPress() {
-    Form_Unload();
-}
-
-void frmMain::Form_MouseMove() {
-    if (ended_) return;
-    ++MoveCount_;
-    if (MoveCount_ > kMovesTolerated) Form_Unload();
-}
-
-void frmMain::Form_MouseUp() {
-    Form_Unload();
-}
-
-void frmMain::Form_Unload() {
-    if (ended_) return;
-    ended_ = true;
-    Timer1_.stop();
-    grabRetry_.stop();
-    frameTimer_.stop();
-    pointer_.ShowCursor(true);
-    ApplyPointerState();
-    if (endProgram_) endProgram_();
-}
-
-void frmMain::Timer1_Timer() {
-    if (ended_) return;
-    // Pending input first, so an exit rule ends the saver before another hop.
-    QCoreApplication::processEvents();
-    if (ended_) return;
-    field_.Tick();
-#ifdef GLIMTUCK_TICK_COUNTER
-    ++ticks_;
-#endif
-    RequestFrame();
-}
-
-void frmMain::RequestFrame() {
-    if (frameTimer_.isActive()) return;
-    const double budgetMs = frameCostMs_ / kFrameTimeShare;
-    const int period =
-        std::min(std::max(framePeriodMs_, static_cast<int>(budgetMs)), kSlowestFramePeriodMs);
-    const qint64 wait = period - sinceFrame_.elapsed();
-    frameTimer_.start(static_cast<int>(std::max<qint64>(wait, 0)));
-}
-
-void frmMain::Frame() {
-    if (ended_) return;
-    sinceFrame_.restart();
-    const QRegion damage = renderer_.TakeDamage(field_);
-    // At once, so the places just taken as painted are painted before the next tick.
-    if (!damage.isEmpty()) repaint(damage);
-    const double costMs = sinceFrame_.nsecsElapsed() / 1e6;
-    frameCostMs_ += kFrameCostSmoothing * (costMs - frameCostMs_);
+    form_.Form_Unload();
 }
 
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -399,10 +323,11 @@ double frmMain::ProcessCpuSeconds() {
 void frmMain::ReportTicks() {
     const double seconds = runClock_.nsecsElapsed() / 1e9;
     const double cpu = ProcessCpuSeconds() - startCpu_;
+    const auto ticks = static_cast<long long>(form_.TickCount());
     std::fprintf(stderr,
                  "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
-                 static_cast<long long>(ticks_), seconds, ticks_ / seconds, cpu);
+                 ticks, seconds, ticks / seconds, cpu);
     std::fflush(stderr);
-    Form_Unload();
+    form_.Form_Unload();
 }
 #endif

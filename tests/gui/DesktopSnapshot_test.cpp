@@ -18,7 +18,7 @@ TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBack
     variables.SaverSettings.RGBColorG = 20;
     variables.SaverSettings.RGBColorB = 230;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [] {});
+    frmMain window(variables, pointer, [](int) {});
     window.RunPath();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.BackColour(), QColor(10, 20, 230));

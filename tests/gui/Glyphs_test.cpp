@@ -14,9 +14,10 @@
 
 #include "app/Variables.h"
 #include "qt/saver/GlyphRenderer.h"
+#include "qt/saver/GlyphScene.h"
 #include "qt/saver/PictographFont.h"
-#include "saver/PictographTable.h"
 #include "qt/saver/frmMain.h"
+#include "saver/PictographTable.h"
 
 namespace {
 
@@ -70,13 +71,8 @@ TEST(PictographFont, LabelsSizeThemselvesToCharacterAndFontSize) {
     EXPECT_TRUE(differs);
 }
 
-// A field of scripted glyphs for the renderer.
+// A field of scripted glyphs for the renderer, on a 640 x 480 screen.
 struct OneGlyphField {
-    class Screen final : public FieldScreen {
-    public:
-        float WidthTwips() const override { return 640 * 15; }
-        float HeightTwips() const override { return 480 * 15; }
-    };
     class Fixed final : public RandomSource {
     public:
         float Rnd() override { return next; }
@@ -98,12 +94,12 @@ struct OneGlyphField {
     }
     ScreenMetrics metrics;
     Variables variables;
-    Screen screen;
     Fixed random;
     Clock clock;
-    PictographFont font{metrics};
-    GlyphField field{variables, screen, font, random, clock};
-    GlyphRenderer renderer{font, metrics};
+    GlyphScene scene{variables, metrics, {}, &random, &clock};
+    PictographFont& font = scene.font;
+    GlyphField& field = scene.field;
+    GlyphRenderer& renderer = scene.renderer;
 };
 
 int CountNear(const QImage& image, const QRect& area, QColor colour, int tol) {
@@ -160,7 +156,7 @@ TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
     variables.SaverSettings = DefaultSettings();
     variables.SaverSettings.OverallSpeed = 991;  // a tick every 10 ms
     PointerCounter pointer;
-    frmMain window(variables, pointer, [] {});
+    frmMain window(variables, pointer, [](int) {});
     window.RunPath();
     const auto& glyphs = window.Field().Label1();
     ASSERT_EQ(glyphs.size(), 100u);
@@ -247,8 +243,9 @@ struct ManyGlyphField : OneGlyphField {
         field.SetUp();
     }
     Lcg lcg;
-    GlyphField field{variables, screen, font, lcg, clock};
-    GlyphRenderer renderer{font, metrics};
+    GlyphScene lcgScene{variables, metrics, {}, &lcg, &clock};
+    GlyphField& field = lcgScene.field;
+    GlyphRenderer& renderer = lcgScene.renderer;
 
     void PaintInto(QImage& image, const QRegion& region) {
         QPainter painter(&image);

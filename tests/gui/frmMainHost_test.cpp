@@ -19,7 +19,7 @@ struct HostedSaver {
     Variables variables;
     PointerCounter pointer;
     int ends = 0;
-    frmMain window{variables, pointer, [this] { ++ends; }};
+    frmMain window{variables, pointer, [this](int) { ++ends; }};
 
     explicit HostedSaver(QSize size, PicturePtr hostPicture = nullptr, int16_t desktop = 0) {
         host->resize(size);
@@ -57,6 +57,7 @@ PicturePtr PictureOf(QSize size, QColor colour) {
 TEST(frmMainHosted, RunsInsideTheHostsWindowWithoutTopmostPointerHidingOrAnExitOnInput) {
     HostedSaver saver(QSize(640, 400));
     EXPECT_TRUE(saver.window.Hosted());
+    EXPECT_TRUE(saver.window.Form().Hosted());
     EXPECT_EQ(saver.window.windowHandle()->parent(), saver.host);
     EXPECT_TRUE(saver.window.isVisible());
     EXPECT_EQ(saver.window.geometry(), QRect(0, 0, 640, 400));
@@ -80,7 +81,12 @@ TEST(frmMainHosted, RunsInsideTheHostsWindowWithoutTopmostPointerHidingOrAnExitO
     QTest::mouseClick(&saver.window, Qt::LeftButton);
     QTest::keyClick(&saver.window, Qt::Key_A);
     EXPECT_EQ(saver.ends, 0);
-    EXPECT_EQ(saver.window.MoveCount(), 0);
+    EXPECT_EQ(saver.window.Form().MoveCount(), 0);
+    EXPECT_EQ(saver.pointer.Count(), 0);
+
+    // A close request still ends it, and the pointer it never hid stays as it was.
+    saver.window.close();
+    EXPECT_EQ(saver.ends, 1);
     EXPECT_EQ(saver.pointer.Count(), 0);
 }
 

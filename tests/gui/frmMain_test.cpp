@@ -18,9 +18,11 @@ struct Saver {
     PointerCounter pointer;
     int ends = 0;
     int countAtEnd = 99;
-    frmMain window{variables, pointer, [this] {
+    int status = 99;
+    frmMain window{variables, pointer, [this](int endStatus) {
                        ++ends;
                        countAtEnd = pointer.Count();
+                       status = endStatus;
                    }};
 
     Saver() {
@@ -52,7 +54,7 @@ TEST(frmMain, RunPathHidesThePointerCoversTheScreenAndPlacesTheMakersName) {
     EXPECT_EQ(saver.window.BackColour(), QColor(128, 0, 0));
     EXPECT_EQ(saver.window.Timer1().interval(), 51);
     EXPECT_TRUE(saver.window.Timer1().isActive());
-    EXPECT_TRUE(saver.window.AuthorLabelVisible());
+    EXPECT_TRUE(saver.window.Form().Author().visible);
     const QRect label = saver.window.AuthorLabelRect();
     EXPECT_EQ(label.right(), screen.width() - 1);
     EXPECT_EQ(label.bottom(), screen.height() - 1);
@@ -62,14 +64,15 @@ TEST(frmMain, RunPathHidesThePointerCoversTheScreenAndPlacesTheMakersName) {
 TEST(frmMain, FiveMovesLeaveItRunningTheSixthEndsItWithThePointerRestored) {
     Saver saver;
     saver.Move(5);
-    EXPECT_EQ(saver.window.MoveCount(), 5);
+    EXPECT_EQ(saver.window.Form().MoveCount(), 5);
     EXPECT_EQ(saver.ends, 0);
     saver.Move(1);
     EXPECT_EQ(saver.ends, 1);
     EXPECT_EQ(saver.countAtEnd, 0);
+    EXPECT_EQ(saver.status, 0);
     saver.Move(3);  // nothing runs after the end
     EXPECT_EQ(saver.ends, 1);
-    EXPECT_EQ(saver.window.MoveCount(), 6);
+    EXPECT_EQ(saver.window.Form().MoveCount(), 6);
 }
 
 TEST(frmMain, KeysThatProduceACharacterEndItOthersDoNot) {
@@ -125,7 +128,7 @@ TEST(frmMain, OutOfRangeSpeedsAndColoursNeverFail) {
         variables.SaverSettings.RGBColorG = c.g;
         variables.SaverSettings.RGBColorB = c.b;
         PointerCounter pointer;
-        frmMain window(variables, pointer, [] {});
+        frmMain window(variables, pointer, [](int) {});
         window.RunPath();
         EXPECT_EQ(window.Timer1().isActive(), c.expectedInterval > 0) << c.overallSpeed;
         if (c.expectedInterval > 0) {
@@ -138,7 +141,7 @@ TEST(frmMain, OutOfRangeSpeedsAndColoursNeverFail) {
 TEST(frmMain, ConfigurePathKeepsTheWindowHiddenAndThePointerAlone) {
     Variables variables;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [] {});
+    frmMain window(variables, pointer, [](int) {});
     bool shown = false;
     window.ConfigurePath([&] { shown = true; });
     EXPECT_TRUE(shown);
@@ -150,10 +153,10 @@ TEST(frmMain, ConfigurePathKeepsTheWindowHiddenAndThePointerAlone) {
 TEST(frmMain, AlwaysOnTopNeitherShowsMovesNorResizes) {
     Variables variables;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [] {});
+    frmMain window(variables, pointer, [](int) {});
     window.setGeometry(10, 20, 300, 200);
     int16_t onTop = 0;
-    window.AlwaysOnTop(window, onTop);
+    SaverForm::AlwaysOnTop(window.Window(), onTop);
     EXPECT_EQ(onTop, -1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));

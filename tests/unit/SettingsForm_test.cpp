@@ -489,7 +489,7 @@ TEST(SettingsForm, AFailedSaveKeepsTheDialogOpenAndSaysWhereItTriedToSave) {
     d.form.UserClicked(ControlId::cmdOK);
     const std::string location = d.store.Location();
     EXPECT_EQ(d.window.log, Lines{"save failed: " + location});
-    EXPECT_EQ(d.warnings, Lines{"glimtuck: the settings could not be saved to " + location});
+    EXPECT_EQ(d.warnings, Lines{"the settings could not be saved to " + location});
     EXPECT_FALSE(d.form.Ended());
     EXPECT_EQ(d.form.BoxText(ControlId::txtNumberOfObjects), "52");  // the edits are kept
 

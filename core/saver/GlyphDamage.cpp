@@ -1,0 +1,76 @@
+// Damage spans in fixed rows, merged across small gaps, equal rows joined.
+#include "saver/GlyphDamage.h"
+
+#include <algorithm>
+
+PixelRect PixelRect::Intersected(const PixelRect& other) const {
+    if (Empty() || other.Empty()) return {};
+    const int l = std::max(left, other.left);
+    const int t = std::max(top, other.top);
+    const int r = std::min(Right(), other.Right());
+    const int b = std::min(Bottom(), other.Bottom());
+    if (r < l || b < t) return {};
+    return PixelRect{l, t, r - l + 1, b - t + 1};
+}
+
+void GlyphDamage::MarkRows(const PixelRect& rect) {
+    if (rect.Empty()) return;
+    const int last = std::min(rect.Bottom() / kRowPixels, static_cast<int>(rows_.size()) - 1);
+    for (int row = std::max(rect.top / kRowPixels, 0); row <= last; ++row)
+        rows_[static_cast<size_t>(row)].push_back(Span{rect.left, rect.Right()});
+}
+
+const std::vector<PixelRect>& GlyphDamage::Take(const std::vector<PixelRect>& inkNow, int width,
+                                                int height) {
+    const PixelRect surface{0, 0, width, height};
+    rects_.clear();
+    rows_.resize(static_cast<size_t>(std::max(height + kRowPixels - 1, 0) / kRowPixels));
+    for (auto& spans : rows_)
+        spans.clear();
+    painted_.resize(inkNow.size());
+
+    bool any = false;
+    for (size_t i = 0; i < inkNow.size(); ++i) {
+        if (inkNow[i] == painted_[i]) continue;
+        MarkRows(painted_[i].Intersected(surface));
+        MarkRows(inkNow[i].Intersected(surface));
+        painted_[i] = inkNow[i];
+        any = true;
+    }
+    if (!any) return rects_;
+
+    // Per row, the spans merged and sorted: already the banded form a region keeps. A row that
+    // repeats the one above only makes that one taller.
+    size_t bandStart = 0;
+    const std::vector<Span>* above = nullptr;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        std::vector<Span>& spans = rows_[row];
+        if (spans.empty()) {
+            above = nullptr;
+            continue;
+        }
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& a, const Span& b) { return a.left < b.left; });
+        size_t kept = 0;
+        for (size_t j = 1; j < spans.size(); ++j) {
+            if (spans[j].left <= spans[kept].right + kMergeGapPixels) {
+                spans[kept].right = std::max(spans[kept].right, spans[j].right);
+            } else {
+                spans[++kept] = spans[j];
+            }
+        }
+        spans.resize(kept + 1);
+        const int top = static_cast<int>(row) * kRowPixels;
+        const int rowHeight = std::min(kRowPixels, height - top);
+        if (above != nullptr && *above == spans) {
+            for (size_t j = bandStart; j < rects_.size(); ++j)
+                rects_[j].height = top + rowHeight - rects_[j].top;
+        } else {
+            bandStart = rects_.size();
+            for (const Span& span : spans)
+                rects_.push_back(PixelRect{span.left, top, span.right - span.left + 1, rowHeight});
+        }
+        above = &spans;
+    }
+    return rects_;
+}

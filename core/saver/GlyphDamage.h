@@ -1,0 +1,51 @@
+// Which parts of the surface a frame must repaint: the old and new ink of every glyph that
+// changed, as tight spans in rows of fixed height, so the parts stay few however many glyphs
+// move and cover little more than the ink. Pixels; the front end supplies the ink rectangles.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// A rectangle of whole pixels; empty when width or height is not above zero.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    int Right() const { return left + width - 1; }
+    int Bottom() const { return top + height - 1; }
+    // The part inside both; empty when they do not meet.
+    PixelRect Intersected(const PixelRect& other) const;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+class GlyphDamage {
+public:
+    // Rows are this tall: a toolkit's region splits its rectangles wherever another one starts
+    // or ends, so row-aligned edges keep the count near the number of glyphs.
+    static constexpr int kRowPixels = 32;
+    // Spans in a row closer than this merge: one request fewer to paint and flush is worth
+    // more than this many pixels more.
+    static constexpr int kMergeGapPixels = 16;
+
+    // inkNow[i] is where glyph i puts ink now (empty when it does not show). Returns what
+    // changed since the last call, within a surface of width x height, as rectangles sorted by
+    // rows then left to right, never overlapping; empty when nothing changed. The places given
+    // count as painted from now on.
+    const std::vector<PixelRect>& Take(const std::vector<PixelRect>& inkNow, int width, int height);
+
+private:
+    struct Span {
+        int left;
+        int right;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+    void MarkRows(const PixelRect& rect);
+
+    std::vector<PixelRect> painted_;  // per glyph, where it was last painted
+    // Kept between frames to spare the allocations.
+    std::vector<std::vector<Span>> rows_;
+    std::vector<PixelRect> rects_;
+};

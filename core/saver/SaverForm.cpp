@@ -1,0 +1,173 @@
+// The saver form's paths, exit rules, tick and frame pacing.
+#include "saver/SaverForm.h"
+
+#include <limits>
+#include <utility>
+
+#include "app/PackedColour.h"
+#include "app/StartupMode.h"
+
+namespace {
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+constexpr int16_t kMovesTolerated = 5;
+constexpr int kExitStatus = 0;
+// Before the first frame, the last one counts as long past.
+constexpr double kLongAgoMs = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+SaverForm::SaverForm(SaverWindow& window, Variables& variables, PointerCounter& pointer,
+                     GlyphField& field, WarningSink warn)
+    : window_(window),
+      variables_(variables),
+      pointer_(pointer),
+      field_(field),
+      warn_(std::move(warn)) {}
+
+void SaverForm::AlwaysOnTop(SaverWindow& FrmID, int16_t& OnTop) {
+    OnTop = FrmID.SetTopmost() ? kTrue : kFalse;
+}
+
+void SaverForm::RunPath() {
+    const SettingsRecord& s = variables_.SaverSettings;
+
+    // Topmost while still hidden; whether it took is not used. A hosted saver stays inside the
+    // host's window, and the host minds the pointer.
+    if (!hosted_) {
+        int16_t onTop = kTrue;
+        AlwaysOnTop(window_, onTop);
+        pointer_.ShowCursor(false);
+        pointerHidden_ = true;
+        window_.PointerVisibilityChanged(pointer_.Visible());
+    }
+
+    // An interval of 0 or below leaves the timer inactive.
+    const int interval = TickInterval(s.OverallSpeed);
+    if (interval > 0) window_.StartTimer(interval);
+
+    // The first copy while the window is still hidden.
+    if (s.DesktopBackground == 1) {
+        TakeSnapshot();
+        ShowWindow();
+    }
+
+    backColour_ = PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB);
+    window_.SetBackColour(backColour_);
+
+    // The second copy shows this window, so it must be on the screen with the first picture;
+    // a copy of it unpainted would be black. Failing that the first one stays; with no first
+    // picture there is nothing a second copy could add to the back colour.
+    if (s.DesktopBackground == 1) {
+        if (hasPicture_ && window_.WaitUntilShown()) TakeSnapshot();
+        ShowWindow();
+    }
+
+    PlaceAuthorLabel();
+    AuthorLabel_.visible = true;
+
+    field_.SetUp();
+    pacing_.SetRefreshRate(window_.RefreshRateHz());
+
+    // What the set-up placed counts as painted by this first full paint.
+    window_.Repaint();
+    ShowWindow();
+}
+
+void SaverForm::ConfigurePath() {
+    window_.Hide();
+    window_.ShowSettingsDialog();
+}
+
+void SaverForm::ShowWindow() {
+    window_.Show();
+    // Input is taken once, when the window first shows; a hosted saver's input is the host's.
+    if (!hosted_ && !grabbed_) {
+        grabbed_ = true;
+        window_.GrabInput();
+    }
+}
+
+void SaverForm::TakeSnapshot() {
+    const Status taken = window_.TakeSnapshot();
+    if (taken) {
+        hasPicture_ = true;
+        return;
+    }
+    if (snapshotFailureReported_) return;
+    snapshotFailureReported_ = true;
+    if (warn_) {
+        warn_("cannot copy the screen: " + taken.Reason() + "; " +
+              (hasPicture_ ? "keeping the earlier copy" : "the back colour shows instead"));
+    }
+}
+
+void SaverForm::PlaceAuthorLabel() {
+    // Flush in the bottom-right corner, in twips.
+    AuthorLabel_.top = window_.SurfaceHeightTwips() - AuthorLabel_.height;
+    AuthorLabel_.left = window_.SurfaceWidthTwips() - AuthorLabel_.width;
+}
+
+void SaverForm::SurfaceResized() {
+    if (ended_) return;
+    PlaceAuthorLabel();
+    window_.Repaint();
+}
+
+void SaverForm::Form_KeyPress() {
+    if (hosted_) return;  // the host ends a hosted saver, never input
+    Form_Unload();
+}
+
+void SaverForm::Form_MouseMove() {
+    if (hosted_ || ended_) return;
+    ++MoveCount_;
+    if (MoveCount_ > kMovesTolerated) Form_Unload();
+}
+
+void SaverForm::Form_MouseUp() {
+    if (hosted_) return;
+    Form_Unload();
+}
+
+void SaverForm::Form_Unload() {
+    if (ended_) return;
+    ended_ = true;
+    window_.StopTimer();
+    // Balances the run path's one hide; a pointer never hidden is left alone.
+    if (pointerHidden_) {
+        pointerHidden_ = false;
+        pointer_.ShowCursor(true);
+        window_.PointerVisibilityChanged(pointer_.Visible());
+    }
+    window_.EndProgram(kExitStatus);
+}
+
+void SaverForm::Timer1_Timer() {
+    if (ended_) return;
+    // Pending input first, so an exit rule ends the saver before another hop.
+    window_.ProcessPendingEvents();
+    if (ended_) return;
+    field_.Tick();
+    ++ticks_;
+    RequestFrame();
+}
+
+void SaverForm::RequestFrame() {
+    // Frames follow the ticks but no faster than the pacing allows; one is asked for at a time.
+    if (framePending_) return;
+    framePending_ = true;
+    const double since = framedBefore_ ? window_.MonotonicMs() - lastFrameMs_ : kLongAgoMs;
+    window_.RequestFrame(pacing_.DelayMs(since));
+}
+
+void SaverForm::Frame() {
+    if (ended_) return;
+    framePending_ = false;
+    const double start = window_.MonotonicMs();
+    window_.PaintFrame();
+    lastFrameMs_ = start;
+    framedBefore_ = true;
+    pacing_.FrameTook(window_.MonotonicMs() - start);
+}

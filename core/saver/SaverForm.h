@@ -1,0 +1,94 @@
+// The saver form: the run and configure paths in order, the exit rules, the timer's tick, what
+// a saver hosted inside another program's window leaves alone, and the frame pacing. Written
+// against SaverWindow, so every front end shares these rules and only translates its events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Variables.h"
+#include "app/Warning.h"
+#include "platform/PointerCounter.h"
+#include "saver/FramePacing.h"
+#include "saver/GlyphField.h"
+#include "saver/SaverWindow.h"
+
+// The maker's name: a label of fixed size in twips, hidden until the run path places it.
+struct AuthorLabel {
+    static constexpr double kWidthTwips = 1695;
+    static constexpr double kHeightTwips = 255;
+    std::string caption = "Vantorrel";
+    int32_t foreColour = 0x004000;  // packed: red 0, green 64, blue 0
+    double left = 360;
+    double top = 1320;
+    double width = kWidthTwips;
+    double height = kHeightTwips;
+    bool visible = false;
+};
+
+class SaverForm {
+public:
+    SaverForm(SaverWindow& window, Variables& variables, PointerCounter& pointer, GlyphField& field,
+              WarningSink warn = {});
+
+    // Called before the run path: the saver draws inside a host's window. It does not go on
+    // top, touch the pointer or grab input, and input does not end it; a close request does.
+    void HostMode() { hosted_ = true; }
+    bool Hosted() const { return hosted_; }
+
+    // Topmost, pointer hidden, tick interval, backdrop, back colour, the maker's name in the
+    // corner, the glyph field; the window is shown when it returns.
+    void RunPath();
+    // The window stays hidden and the settings dialog opens.
+    void ConfigurePath();
+
+    // Puts FrmID into the topmost band; OnTop is -1 when that took, 0 otherwise.
+    static void AlwaysOnTop(SaverWindow& FrmID, int16_t& OnTop);
+
+    // Raised for every key press that produces a character (the front end tells which do).
+    void Form_KeyPress();
+    void Form_MouseMove();
+    void Form_MouseUp();
+    // The window unloads (an exit rule or a close request): pointer back, program ended.
+    void Form_Unload();
+    void Timer1_Timer();
+    // The frame the window was asked for is due.
+    void Frame();
+    // The surface changed size: the maker's name follows and everything is painted anew.
+    void SurfaceResized();
+
+    int16_t MoveCount() const { return MoveCount_; }
+    bool Ended() const { return ended_; }
+    int32_t BackColour() const { return backColour_; }
+    const AuthorLabel& Author() const { return AuthorLabel_; }
+    const FramePacing& Pacing() const { return pacing_; }
+    int64_t TickCount() const { return ticks_; }
+
+private:
+    void ShowWindow();
+    void TakeSnapshot();
+    void PlaceAuthorLabel();
+    void RequestFrame();
+
+    SaverWindow& window_;
+    Variables& variables_;
+    PointerCounter& pointer_;
+    GlyphField& field_;
+    WarningSink warn_;
+
+    bool hosted_ = false;
+    bool pointerHidden_ = false;
+    bool grabbed_ = false;
+    bool hasPicture_ = false;
+    bool snapshotFailureReported_ = false;
+    bool ended_ = false;
+    int16_t MoveCount_ = 0;
+    int32_t backColour_ = 0;  // black, as designed
+    AuthorLabel AuthorLabel_;
+
+    FramePacing pacing_;
+    bool framePending_ = false;
+    bool framedBefore_ = false;
+    double lastFrameMs_ = 0;
+    int64_t ticks_ = 0;
+};

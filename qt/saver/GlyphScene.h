@@ -1,0 +1,38 @@
+// The glyphs as the Qt front end shows them: the pictograph font, the glyph field over the
+// screen's metrics, and the renderer that paints it, assembled once for the window, the tests
+// and the benchmarks.
+#pragma once
+
+#include <utility>
+
+#include "app/Variables.h"
+#include "app/Warning.h"
+#include "platform/SystemRandom.h"
+#include "qt/platform/ScreenMetrics.h"
+#include "qt/saver/GlyphRenderer.h"
+#include "qt/saver/MetricsScreen.h"
+#include "qt/saver/PictographFont.h"
+#include "saver/GlyphField.h"
+
+class GlyphScene {
+public:
+    // The field reads the screen through metrics at every use; without a random source or a
+    // clock it takes the system's.
+    GlyphScene(Variables& variables, const ScreenMetrics& metrics, WarningSink warn = {},
+               RandomSource* random = nullptr, DayClock* clock = nullptr)
+        : screen(metrics),
+          font(metrics),
+          field(variables, screen, font, random != nullptr ? *random : systemRandom_,
+                clock != nullptr ? *clock : systemClock_, std::move(warn)),
+          renderer(font, metrics) {}
+
+private:
+    SystemRandom systemRandom_;
+    SystemDayClock systemClock_;
+
+public:
+    MetricsScreen screen;
+    PictographFont font;
+    GlyphField field;
+    GlyphRenderer renderer;
+};

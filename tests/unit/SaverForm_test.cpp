@@ -1,0 +1,393 @@
+// The saver form's rules against a window that records every call: the run and configure paths
+// in order, the exit rules, the tick, host mode and the frame pacing.
+#include "saver/SaverForm.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScriptedRandom.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr double kSurfaceWidth = 9600;  // 640 x 480 pixels at 15 twips
+constexpr double kSurfaceHeight = 7200;
+
+class Screen final : public FieldScreen {
+public:
+    float WidthTwips() const override { return static_cast<float>(kSurfaceWidth); }
+    float HeightTwips() const override { return static_cast<float>(kSurfaceHeight); }
+};
+
+class FixedMeasure final : public GlyphMeasure {
+public:
+    TwipsSize Measure(uint8_t, int16_t points) override {
+        return {static_cast<float>(points * 15), static_cast<float>(points * 25)};
+    }
+};
+
+class RecordingWindow final : public SaverWindow {
+public:
+    explicit RecordingWindow(const PointerCounter& pointer, const GlyphField& field)
+        : pointer_(pointer), field_(field) {}
+
+    void Show() override { log.push_back(field_.IsSetUp() ? "Show with glyphs" : "Show"); }
+    void Hide() override { log.push_back("Hide"); }
+    bool SetTopmost() override {
+        log.push_back("SetTopmost");
+        return topmostTakes;
+    }
+    double SurfaceWidthTwips() const override { return kSurfaceWidth; }
+    double SurfaceHeightTwips() const override { return kSurfaceHeight; }
+    void SetBackColour(int32_t packed) override {
+        log.push_back("SetBackColour(" + std::to_string(packed) + ")");
+    }
+    Status TakeSnapshot() override {
+        log.push_back("TakeSnapshot");
+        if (snapshots.empty()) return Succeeded();
+        const bool ok = snapshots.front();
+        snapshots.pop_front();
+        return ok ? Succeeded() : Status::Failure("no screen");
+    }
+    bool WaitUntilShown() override {
+        log.push_back("WaitUntilShown");
+        return shownOnScreen;
+    }
+    void PointerVisibilityChanged(bool visible) override {
+        log.push_back(visible ? "Pointer shown" : "Pointer hidden");
+    }
+    void StartTimer(int intervalMs) override {
+        log.push_back("StartTimer(" + std::to_string(intervalMs) + ")");
+    }
+    void StopTimer() override { log.push_back("StopTimer"); }
+    void ProcessPendingEvents() override {
+        log.push_back("Events");
+        if (pending) std::exchange(pending, {})();
+    }
+    void RequestFrame(int delayMs) override {
+        log.push_back("RequestFrame(" + std::to_string(delayMs) + ")");
+    }
+    void PaintFrame() override {
+        log.push_back("PaintFrame");
+        nowMs += frameCostMs;
+    }
+    void Repaint() override { log.push_back(field_.IsSetUp() ? "Repaint with glyphs" : "Repaint"); }
+    double RefreshRateHz() const override { return refreshHz; }
+    double MonotonicMs() const override { return nowMs; }
+    void GrabInput() override { log.push_back("GrabInput"); }
+    void ShowSettingsDialog() override { log.push_back("ShowSettingsDialog"); }
+    void EndProgram(int status) override {
+        log.push_back("EndProgram(" + std::to_string(status) +
+                      ") pointer=" + std::to_string(pointer_.Count()));
+    }
+
+    Log log;
+    bool topmostTakes = true;
+    std::deque<bool> snapshots;  // the outcomes of the next snapshots; success when none left
+    bool shownOnScreen = true;
+    std::function<void()> pending;  // input the next event processing delivers
+    double refreshHz = 60;
+    double nowMs = 0;
+    double frameCostMs = 0;
+
+private:
+    const PointerCounter& pointer_;
+    const GlyphField& field_;
+};
+
+struct Saver {
+    Variables variables;
+    PointerCounter pointer;
+    Screen screen;
+    FixedMeasure measure;
+    ScriptedRandom random;
+    ScriptedClock clock;
+    GlyphField field{variables, screen, measure, random, clock};
+    RecordingWindow window{pointer, field};
+    Log warnings;
+    SaverForm form{window, variables, pointer, field,
+                   [this](const std::string& line) { warnings.push_back(line); }};
+
+    explicit Saver(int16_t desktop = 0) {
+        variables.SaverSettings = DefaultSettings();
+        variables.SaverSettings.NumberOfObjects = 3;
+        variables.SaverSettings.DesktopBackground = desktop;
+    }
+    // Runs the path and forgets what it did.
+    void Run() {
+        form.RunPath();
+        window.log.clear();
+    }
+};
+
+const std::string kBackColour = "SetBackColour(" + std::to_string(128) + ")";  // dark red
+const Log kEnd = {"StopTimer", "Pointer shown", "EndProgram(0) pointer=0"};
+
+Log Concat(std::initializer_list<Log> parts) {
+    Log all;
+    for (const Log& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct RunCase {
+    const char* name;
+    int16_t desktop;
+    std::deque<bool> snapshots;
+    bool shownOnScreen;
+    Log log;
+    Log warnings;
+};
+
+TEST(SaverForm, RunPathRunsItsStepsInOrder) {
+    const Log start = {"SetTopmost", "Pointer hidden", "StartTimer(51)"};
+    const Log first = {"TakeSnapshot", "Show", "GrabInput", kBackColour};
+    const Log end = {"Repaint with glyphs", "Show with glyphs"};
+    const std::string noFirst = "cannot copy the screen: no screen; the back colour shows instead";
+    const std::string noSecond = "cannot copy the screen: no screen; keeping the earlier copy";
+    const std::vector<RunCase> cases = {
+        {"solid back colour",
+         0,
+         {},
+         true,
+         Concat({start, {kBackColour, "Repaint with glyphs", "Show with glyphs", "GrabInput"}}),
+         {}},
+        {"any value but 1 is solid",
+         2,
+         {},
+         true,
+         Concat({start, {kBackColour, "Repaint with glyphs", "Show with glyphs", "GrabInput"}}),
+         {}},
+        {"desktop twice",
+         1,
+         {},
+         true,
+         Concat({start, first, {"WaitUntilShown", "TakeSnapshot", "Show"}, end}),
+         {}},
+        {"no first picture: no second copy",
+         1,
+         {false},
+         true,
+         Concat({start, first, {"Show"}, end}),
+         {noFirst}},
+        {"the second copy fails: the first stays",
+         1,
+         {true, false},
+         true,
+         Concat({start, first, {"WaitUntilShown", "TakeSnapshot", "Show"}, end}),
+         {noSecond}},
+        {"never on the screen: no second copy",
+         1,
+         {},
+         false,
+         Concat({start, first, {"WaitUntilShown", "Show"}, end}),
+         {}},
+    };
+    for (const RunCase& c : cases) {
+        Saver saver(c.desktop);
+        saver.window.snapshots = c.snapshots;
+        saver.window.shownOnScreen = c.shownOnScreen;
+        saver.form.RunPath();
+        EXPECT_EQ(saver.window.log, c.log) << c.name;
+        EXPECT_EQ(saver.warnings, c.warnings) << c.name;
+        EXPECT_EQ(saver.pointer.Count(), -1) << c.name;
+        EXPECT_EQ(saver.field.Label1().size(), 3u) << c.name;
+        const AuthorLabel& label = saver.form.Author();
+        EXPECT_TRUE(label.visible) << c.name;
+        EXPECT_EQ(label.left, kSurfaceWidth - 1695) << c.name;
+        EXPECT_EQ(label.top, kSurfaceHeight - 255) << c.name;
+        EXPECT_EQ(label.width, 1695);
+        EXPECT_EQ(label.height, 255);
+    }
+}
+
+TEST(SaverForm, ASnapshotFailureIsSaidOnce) {
+    Saver saver(1);
+    saver.window.snapshots = {true, false};
+    saver.form.RunPath();
+    saver.form.SurfaceResized();
+    EXPECT_EQ(saver.warnings.size(), 1u);
+}
+
+TEST(SaverForm, IntervalAndBackColourFromTheSettings) {
+    struct Case {
+        int16_t overallSpeed;
+        int interval;  // 0: the timer stays off
+        int16_t r, g, b;
+        int32_t colour;
+    };
+    for (const Case& c :
+         {Case{950, 51, 0, 0, 0, 0}, Case{1, 1000, 1, 2, 3, 0x030201},
+          Case{1000, 1, 300, 0, 0, 0x0000FF}, Case{1001, 0, -5, 999, 0, 0x00FF00},
+          Case{32767, 0, 0, 0, 256, 0xFF0000}, Case{-32768, 33769, 255, 255, 255, 0xFFFFFF}}) {
+        Saver saver;
+        saver.variables.SaverSettings.OverallSpeed = c.overallSpeed;
+        saver.variables.SaverSettings.RGBColorR = c.r;
+        saver.variables.SaverSettings.RGBColorG = c.g;
+        saver.variables.SaverSettings.RGBColorB = c.b;
+        saver.form.RunPath();
+        Log timer;
+        for (const std::string& entry : saver.window.log) {
+            if (entry.rfind("StartTimer", 0) == 0) timer.push_back(entry);
+        }
+        EXPECT_EQ(timer,
+                  c.interval > 0 ? Log{"StartTimer(" + std::to_string(c.interval) + ")"} : Log{})
+            << c.overallSpeed;
+        EXPECT_EQ(saver.form.BackColour(), c.colour) << c.overallSpeed;
+    }
+}
+
+TEST(SaverForm, ConfigurePathHidesTheWindowAndOpensTheDialog) {
+    Saver saver;
+    saver.form.ConfigurePath();
+    EXPECT_EQ(saver.window.log, (Log{"Hide", "ShowSettingsDialog"}));
+    EXPECT_EQ(saver.pointer.Count(), 0);
+    EXPECT_FALSE(saver.field.IsSetUp());
+    EXPECT_FALSE(saver.form.Author().visible);
+}
+
+TEST(SaverForm, AlwaysOnTopReportsWhetherItTook) {
+    for (const bool takes : {true, false}) {
+        Saver saver;
+        saver.window.topmostTakes = takes;
+        int16_t onTop = takes ? 0 : -1;
+        SaverForm::AlwaysOnTop(saver.window, onTop);
+        EXPECT_EQ(onTop, takes ? -1 : 0);
+        EXPECT_EQ(saver.window.log, Log{"SetTopmost"});
+    }
+}
+
+struct ExitCase {
+    const char* name;
+    std::function<void(SaverForm&)> input;
+    bool ends;
+    int16_t moves;
+};
+
+void Moves(SaverForm& form, int n) {
+    for (int i = 0; i < n; ++i)
+        form.Form_MouseMove();
+}
+
+const std::vector<ExitCase> kExitCases = {
+    {"five moves", [](SaverForm& f) { Moves(f, 5); }, false, 5},
+    {"the sixth move", [](SaverForm& f) { Moves(f, 6); }, true, 6},
+    {"a character key", [](SaverForm& f) { f.Form_KeyPress(); }, true, 0},
+    {"a button release", [](SaverForm& f) { f.Form_MouseUp(); }, true, 0},
+    {"a close request", [](SaverForm& f) { f.Form_Unload(); }, true, 0},
+    {"two unloads",
+     [](SaverForm& f) {
+         f.Form_Unload();
+         f.Form_Unload();
+     },
+     true, 0},
+};
+
+// Every handler once: after the end, none may reach the window.
+void EveryHandler(SaverForm& form) {
+    form.Timer1_Timer();
+    form.Frame();
+    form.SurfaceResized();
+    form.Form_MouseMove();
+    form.Form_KeyPress();
+    form.Form_MouseUp();
+    form.Form_Unload();
+}
+
+TEST(SaverForm, ExitRulesUnloadOnceWithThePointerBalanced) {
+    for (const ExitCase& c : kExitCases) {
+        Saver saver;
+        saver.Run();
+        c.input(saver.form);
+        EXPECT_EQ(saver.window.log, c.ends ? kEnd : Log{}) << c.name;
+        EXPECT_EQ(saver.form.Ended(), c.ends) << c.name;
+        EXPECT_EQ(saver.form.MoveCount(), c.moves) << c.name;
+        if (!c.ends) continue;
+        EXPECT_EQ(saver.pointer.Count(), 0) << c.name;
+        EveryHandler(saver.form);
+        EXPECT_EQ(saver.window.log, kEnd) << c.name << ": something ran after the end";
+        EXPECT_EQ(saver.form.MoveCount(), c.moves) << c.name;
+    }
+}
+
+TEST(SaverForm, AHostedSaverIgnoresInputLeavesThePointerAndStacking) {
+    Saver saver;
+    saver.form.HostMode();
+    saver.form.RunPath();
+    EXPECT_EQ(saver.window.log,
+              (Log{"StartTimer(51)", kBackColour, "Repaint with glyphs", "Show with glyphs"}));
+    EXPECT_EQ(saver.pointer.Count(), 0);
+    saver.window.log.clear();
+    saver.form.Form_KeyPress();
+    saver.form.Form_MouseUp();
+    Moves(saver.form, 10);
+    EXPECT_EQ(saver.window.log, Log{});
+    EXPECT_EQ(saver.form.MoveCount(), 0);
+    EXPECT_FALSE(saver.form.Ended());
+    // A close request still ends it; the pointer it never hid is left as it was.
+    saver.form.Form_Unload();
+    EXPECT_EQ(saver.window.log, (Log{"StopTimer", "EndProgram(0) pointer=0"}));
+    EXPECT_EQ(saver.pointer.Count(), 0);
+}
+
+TEST(SaverForm, ATickProcessesPendingEventsThenMovesThenAsksForAFrame) {
+    Saver saver;
+    saver.Run();
+    const float top = saver.field.Label1()[0].top;
+    const float left = saver.field.Label1()[0].left;
+    saver.window.pending = [&] { EXPECT_EQ(saver.form.TickCount(), 0) << "tick before events"; };
+    saver.form.Timer1_Timer();
+    EXPECT_EQ(saver.window.log, (Log{"Events", "RequestFrame(0)"}));
+    EXPECT_EQ(saver.form.TickCount(), 1);
+    EXPECT_TRUE(saver.field.Label1()[0].top != top || saver.field.Label1()[0].left != left);
+
+    // A frame is asked for once until it comes.
+    saver.window.log.clear();
+    saver.form.Timer1_Timer();
+    EXPECT_EQ(saver.window.log, Log{"Events"});
+    EXPECT_EQ(saver.form.TickCount(), 2);
+
+    // The next frame waits out the refresh period since this one began.
+    saver.window.log.clear();
+    saver.window.nowMs = 100;
+    saver.form.Frame();
+    saver.window.nowMs = 105;
+    saver.form.Timer1_Timer();
+    EXPECT_EQ(saver.window.log, (Log{"PaintFrame", "Events", "RequestFrame(11)"}));
+}
+
+TEST(SaverForm, AnExitDuringTheEventsOfATickStopsTheTick) {
+    Saver saver;
+    saver.Run();
+    const std::vector<Glyph> before = saver.field.Label1();
+    saver.window.pending = [&] { saver.form.Form_MouseUp(); };
+    saver.form.Timer1_Timer();
+    EXPECT_EQ(saver.window.log, Concat({{"Events"}, kEnd}));
+    EXPECT_EQ(saver.form.TickCount(), 0);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(saver.field.Label1()[i].top, before[i].top);
+        EXPECT_EQ(saver.field.Label1()[i].left, before[i].left);
+    }
+}
+
+TEST(SaverForm, FramesSlowDownWhenTheyCostMoreThanTheirShare) {
+    Saver saver;
+    saver.window.refreshHz = 1000;  // clamped to 240 Hz: 4 ms
+    saver.Run();
+    EXPECT_EQ(saver.form.Pacing().PeriodMs(), 4);
+    saver.window.frameCostMs = 10;
+    saver.form.Timer1_Timer();
+    saver.form.Frame();  // smoothed cost 2 ms: 2 / 0.04 = 50 ms between frames
+    saver.window.log.clear();
+    saver.form.Timer1_Timer();
+    // 10 ms have passed since the frame began.
+    EXPECT_EQ(saver.window.log, (Log{"Events", "RequestFrame(40)"}));
+}
+
+}  // namespace
