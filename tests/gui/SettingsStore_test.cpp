@@ -274,7 +274,7 @@ TEST_F(SettingsStoreTest, AFileItMayNotReadGivesTheDefaultsAndSaysSo) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(heard, "glimtuck: the settings file " + IniPath().toStdString() +
+    EXPECT_EQ(heard, "the settings file " + IniPath().toStdString() +
                          " cannot be read (Permission denied); using the defaults\n"
                          "NumberOfObjects=100\n");
 }
