@@ -33,6 +33,15 @@ std::chrono::system_clock::time_point Now() {
     return std::chrono::system_clock::now();
 }
 
+// The broken-down local time of t; false when there is none.
+bool LocalTime(std::time_t t, std::tm& local) {
+#ifdef _WIN32
+    return localtime_s(&local, &t) == 0;
+#else
+    return localtime_r(&t, &local) != nullptr;
+#endif
+}
+
 }  // namespace
 
 uint64_t SystemRandom::Next() {
@@ -55,7 +64,7 @@ void SystemRandom::Randomize(float number) {
 void SystemDayClock::Recompute(Clock::time_point now) {
     const std::time_t t = Clock::to_time_t(now);
     std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) {
+    if (!LocalTime(t, local)) {
         // No local time: count from midnight UTC.
         midnight_ = std::chrono::floor<std::chrono::days>(now);
     } else {

@@ -52,7 +52,11 @@ TEST(SystemDayClock, GivesSecondsSinceLocalMidnight) {
     SystemDayClock clock;
     const std::time_t t = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    ASSERT_EQ(localtime_s(&local, &t), 0);
+#else
     ASSERT_NE(localtime_r(&t, &local), nullptr);
+#endif
     const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     const float seconds = clock.SecondsSinceMidnight();
     EXPECT_GE(seconds, 0.0f);

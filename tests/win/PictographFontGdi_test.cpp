@@ -1,0 +1,60 @@
+// The embedded DejaVu Sans Bold, loaded privately, and label sizes measured with it.
+#include "win32/PictographFontGdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(PictographFontGdi, EmbeddedFaceLoadsAndIsTheOneSelected) {
+    const ScreenTwips scale{0, 0, 15.0, 15.0};
+    PictographFontGdi font(GetModuleHandleW(nullptr), scale);
+    EXPECT_GE(font.LoadedFaces(), 1u);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT made = font.CreateFontFor(30);
+    HGDIOBJ previous = SelectObject(dc, made);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    DeleteObject(made);
+    DeleteDC(dc);
+    EXPECT_STREQ(face, kPictographFace);
+    EXPECT_GE(metrics.tmWeight, FW_BOLD);
+}
+
+// DejaVu Sans: ascent 1901 and descent 483 units of 2048 to the em.
+TEST(PictographFontGdi, LabelIsTheLineHeightAndTheCharactersAdvanceInTwips) {
+    ScreenTwips scale{0, 0, 15.0, 15.0};
+    PictographFontGdi font(GetModuleHandleW(nullptr), scale);
+    struct Case {
+        double twipsPerPixel;
+        int16_t points;
+    };
+    for (const Case c : {Case{15.0, 30}, Case{15.0, 12}, Case{7.5, 30}}) {
+        scale.twipsPerPixelX = c.twipsPerPixel;
+        scale.twipsPerPixelY = c.twipsPerPixel;
+        const double em = std::round(c.points * (1440.0 / c.twipsPerPixel) / 72.0);
+        const double lineHeight = em * (1901.0 + 483.0) / 2048.0;
+        for (uint8_t code : {uint8_t{33}, uint8_t{72}, uint8_t{254}}) {
+            const TwipsSize size = font.Measure(code, c.points);
+            const double heightPixels = size.height / c.twipsPerPixel;
+            EXPECT_NEAR(heightPixels, lineHeight, 1.0) << int(code) << " at " << c.points;
+            EXPECT_EQ(heightPixels, std::round(heightPixels));  // whole pixels
+            const double widthPixels = size.width / c.twipsPerPixel;
+            EXPECT_GT(widthPixels, em * 0.3) << int(code);
+            EXPECT_LT(widthPixels, em * 1.6) << int(code);
+        }
+    }
+    // Twice the pixels per inch: the same label at twice the pixels, the same twips.
+    scale.twipsPerPixelX = scale.twipsPerPixelY = 15.0;
+    const TwipsSize normal = font.Measure(72, 30);
+    scale.twipsPerPixelX = scale.twipsPerPixelY = 7.5;
+    const TwipsSize doubled = font.Measure(72, 30);
+    EXPECT_NEAR(doubled.width, normal.width, 15.0);
+    EXPECT_NEAR(doubled.height, normal.height, 15.0);
+}
+
+}  // namespace

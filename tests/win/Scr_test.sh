@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The real glimtuck.scr under Wine, started as the screensaver host starts it: preview ends at
+# once with status 0; the settings are read from the registry in every mode, bad text warned.
+set -uo pipefail
+scr=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+key='HKCU\Software\Glimtuck\Settings'
+
+for switch in "/p 1234" "/P 1234" "/p"; do
+  # shellcheck disable=SC2086  # the switch is split as the host splits it
+  wine start /wait /unix "$scr" $switch
+  status=$?
+  [ "$status" -eq 0 ] || fail "\"$switch\" ended with $status, not 0"
+done
+
+# start /wait hands the program's own status back.
+wine cmd /c exit 3
+[ $? -eq 3 ] || fail "wine cmd /c exit 3 did not give 3"
+
+wine reg add "$key" /v JumpSpeed /t REG_SZ /d abc /f >/dev/null
+wine reg add "$key" /v ObjectSize /t REG_DWORD /d 5 /f >/dev/null
+# start gives the program no standard error of ours; plain wine does.
+errors=$(wine "$scr" /p 1234 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "preview with bad settings ended with $status"
+count=$(grep -c 'glimtuck: setting' <<<"$errors")
+[ "$count" -eq 2 ] || fail "expected two warnings, got: $errors"
+grep -q 'JumpSpeed has the value "abc"' <<<"$errors" || fail "no warning for JumpSpeed: $errors"
+grep -q 'ObjectSize' <<<"$errors" || fail "no warning for ObjectSize: $errors"
+wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null
+
+[ "$failures" -eq 0 ] && echo "glimtuck.scr: all passed"
+exit $((failures > 0))

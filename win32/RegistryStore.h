@@ -1,0 +1,35 @@
+// The per-user settings store on Windows: one string value per key under
+// HKEY_CURRENT_USER\Software\Glimtuck\Settings, each holding decimal text.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/SaverSettings.h"
+
+inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\Glimtuck\\Settings";
+
+class RegistryStore final : public TextStore {
+public:
+    // The settings key of the current user unless told otherwise.
+    explicit RegistryStore(HKEY root = HKEY_CURRENT_USER, std::wstring path = kSettingsKeyPath);
+    ~RegistryStore() override;
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // A value of a type other than a string reads as text that is no number, so the key
+    // takes its default with a warning.
+    std::optional<std::string> Read(std::string_view key) override;
+    void Write(std::string_view key, std::string_view text) override;
+    bool Commit() override;
+    std::string Location() const override;
+
+private:
+    HKEY root_;
+    std::wstring path_;
+    HKEY writeKey_ = nullptr;
+    bool writeFailed_ = false;
+};

@@ -1,0 +1,40 @@
+// Entry of glimtuck.scr: load the settings, read the switch, and run the saver, the dialog or
+// nothing.
+#include <windows.h>
+
+#include <objbase.h>
+
+#include "app/SaverSettings.h"
+#include "app/StartupMode.h"
+#include "app/Variables.h"
+#include "win32/CommandLine.h"
+#include "win32/RegistryStore.h"
+#include "win32/Warnings.h"
+#include "win32/WideText.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    (void)instance;  // the saver window and the dialog will be made from it
+    const WarningSink warn = MakeWarningSink();
+
+    Variables variables;
+    RegistryStore store;
+    LoadSettings(store, variables.SaverSettings, warn);
+
+    const std::string argumentText = Narrow(ArgumentTextOf(GetCommandLineW()));
+    const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
+    // Preview shows nothing and leaves the pointer alone.
+    if (mode == Mode::Preview) return 0;
+
+    if (mode == Mode::Configure) {
+        // The settings dialog comes here; until then configure mode ends cleanly.
+        return 0;
+    }
+
+    // Run mode. The snapshot's picture is an OLE object.
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    // SAVER WINDOW: the saver window is created here from the core's saver form, over the
+    // window procedure of win32/SaverWindow.cpp, and its message loop runs here; its exit
+    // rules end the program with status 0.
+    CoUninitialize();
+    return 0;
+}
