@@ -59,13 +59,12 @@ void BareGrab(benchmark::State& state, Session& session) {
 
 // One snapshot; false (with the reason on the benchmark) when the platform gave none.
 bool SnapOnce(benchmark::State& state) {
-    std::string failure;
-    PicturePtr picture = SnapDesktop(&failure);
+    const Outcome<PicturePtr> picture = SnapDesktop();
     if (!picture) {
-        state.SkipWithError(failure.c_str());
+        state.SkipWithError(picture.Reason().c_str());
         return false;
     }
-    benchmark::DoNotOptimize(picture->image.constBits());
+    benchmark::DoNotOptimize((*picture)->image.constBits());
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "qt/platform/HostWindow.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
+#include "qt/app/StderrWarnings.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     SettingsStore store;
     LoadSettings(store, variables.SaverSettings,
                  [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    const WarningSink warn = StderrWarnings();
 
     const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
     // Preview needs no window and no display connection: nothing is shown, the pointer is
@@ -40,12 +42,17 @@ int main(int argc, char* argv[]) {
         const char* named = std::getenv(kHostWindowVariable);
         const HostWindowRequest request = ParseHostWindow(
             named != nullptr ? std::optional<std::string_view>(named) : std::nullopt);
-        std::string problem = request.problem;
-        if (request.kind == HostWindowRequest::Kind::Window)
-            host = HostWindow::Open(request.id, problem);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "glimtuck: %s; not starting\n", problem.c_str());
+        if (!request) {
+            warn(request.Reason() + "; not starting");
             EndProgram(1);
+        }
+        if (request.Value()) {
+            Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), warn);
+            if (!opened) {
+                warn(opened.Reason() + "; not starting");
+                EndProgram(1);
+            }
+            host = std::move(opened).Value();
         }
         if (host) {
             EndQuietlyOnTermination();
@@ -56,7 +63,7 @@ int main(int argc, char* argv[]) {
     // Without any display Qt would abort; say so plainly instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "glimtuck: no display to show on (DISPLAY is not set)\n");
+        warn("no display to show on (DISPLAY is not set)");
         EndProgram(1);
     }
 
@@ -64,7 +71,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
     // The saver window and the dialog carry the one application icon.
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(ApplicationIcon(warn));
 
     PointerCounter pointer;
     frmMain saverWindow(variables, pointer, [] { EndProgram(0); });
@@ -76,8 +83,7 @@ int main(int argc, char* argv[]) {
                 host->Id(), host->Size(),
                 variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
             if (!embedded) {
-                std::fprintf(stderr,
-                             "glimtuck: cannot draw into the host's window; not starting\n");
+                warn("cannot draw into the host's window; not starting");
                 EndProgram(1);
             }
             QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);

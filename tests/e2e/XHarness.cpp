@@ -1,9 +1,12 @@
 // The end-to-end harness: Xvfb, the program under test, XTest input and pixel reads.
-#include "XHarness.h"
-
+// Before the harness's header, which takes back Xlib's Status macro these need.
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+
+#include "XHarness.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Xlib's Status macro would hide the rules' result type of that name; Xlib's calls return int.
+#undef Status
+
 namespace e2e {
 
 struct Rgb {
