@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "BenchXvfb.h"
+#include "XServer.h"
 #include "qt/snapshot/DesktopSnapshot.h"
 
 namespace {
@@ -22,12 +22,11 @@ namespace {
 class Session {
 public:
     bool Ensure(int width, int height) {
-        if (server_ && width == width_ && height == height_) return true;
+        if (server_ && width == server_->Width() && height == server_->Height()) return true;
         application_.reset();
-        server_ = std::make_unique<BenchXvfb>(width, height);
-        width_ = width;
-        height_ = height;
-        if (!server_->Ok()) return false;
+        server_.reset();  // one server at a time
+        server_ = std::make_unique<support::XServer>(width, height);
+        if (!server_->Started()) return false;
         qputenv("DISPLAY", server_->Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -36,12 +35,10 @@ public:
     ~Session() { application_.reset(); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
     int argc_ = 1;
     char name_[32] = "DesktopSnapshot_bench";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<BenchXvfb> server_;
+    std::unique_ptr<support::XServer> server_;
     std::unique_ptr<QGuiApplication> application_;
 };
 

@@ -154,8 +154,8 @@ Outcome<std::unique_ptr<HostWindow>> HostWindow::Open(uint32_t id, WarningSink w
         xcb_disconnect(connection);
         return Opened::Failure(error);
     }
-    return std::unique_ptr<HostWindow>(new HostWindow(
-        connection, id, QSize(geometry->width, geometry->height), std::move(warn)));
+    return std::unique_ptr<HostWindow>(
+        new HostWindow(connection, id, QSize(geometry->width, geometry->height), std::move(warn)));
 }
 
 HostWindow::HostWindow(xcb_connection_t* connection, uint32_t id, QSize size, WarningSink warn)
@@ -186,7 +186,7 @@ PicturePtr HostWindow::Screenshot() const {
     if (!geometry || geometry->width == 0 || geometry->height == 0 ||
         geometry->width > kLargestPicture || geometry->height > kLargestPicture) {
         warn_("the host's desktop picture (" + std::string(kScreenshotAtom) +
-             ") cannot be read; taking a snapshot instead");
+              ") cannot be read; taking a snapshot instead");
         return nullptr;
     }
     const xcb_screen_t* screen = ScreenWithRoot(connection_, geometry->root);
@@ -211,7 +211,7 @@ PicturePtr HostWindow::Screenshot() const {
     }
     if (image.isNull()) {
         warn_("the host's desktop picture (" + std::string(kScreenshotAtom) +
-             ") is in a format we cannot read; taking a snapshot instead");
+              ") is in a format we cannot read; taking a snapshot instead");
         return nullptr;
     }
     return std::make_shared<const Picture>(std::move(image));

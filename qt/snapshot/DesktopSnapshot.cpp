@@ -13,9 +13,8 @@ Outcome<PicturePtr> SnapDesktop(QScreen* screen) {
     ScreenGraphics layer(screen);
     PicturePtr picture = SnapDesktopPicture(layer);
     if (picture) return picture;
-    return Outcome<PicturePtr>::Failure(layer.Failure().empty()
-                                            ? std::string("the screen copy came back empty")
-                                            : layer.Failure());
+    return Outcome<PicturePtr>::Failure(
+        layer.Failure().empty() ? std::string("the screen copy came back empty") : layer.Failure());
 }
 
 PicturePtr SnapDesktop(std::string* failure, QScreen* screen) {

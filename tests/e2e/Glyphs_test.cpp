@@ -84,10 +84,8 @@ protected:
 
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
-        config.Write(values);
-        auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
-        const bool up = e2e::WaitUntil(
+        support::SaverRun run = support::StartSaver(
+            server, config, values,
             [&] {
                 if (!server.CoveredByAWindow()) return false;
                 const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
@@ -101,8 +99,8 @@ protected:
                 return back > 1000 && ink > 0;
             },
             5s);
-        EXPECT_TRUE(up) << program->Stderr();
-        return program;
+        EXPECT_TRUE(run.shown) << run.program->Stderr();
+        return std::move(run.program);
     }
 
     e2e::Xvfb server{1920, 1080};

@@ -20,17 +20,15 @@ protected:
     // Starts "/s" and waits until a window covering the whole screen is mapped and painted.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
                                              Rgb expectCorner) {
-        config.Write(values);
-        auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
-        const bool up = e2e::WaitUntil(
+        support::SaverRun run = support::StartSaver(
+            server, config, values,
             [&] {
                 return server.CoveredByAWindow() &&
                        e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
             },
             5s);
-        EXPECT_TRUE(up) << program->Stderr();
-        return program;
+        EXPECT_TRUE(run.shown) << run.program->Stderr();
+        return std::move(run.program);
     }
 
     e2e::Xvfb server{1024, 768};
