@@ -84,23 +84,18 @@ protected:
 
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
-        support::SaverRun run = support::StartSaver(
-            server, config, values,
-            [&] {
-                if (!server.CoveredByAWindow()) return false;
-                const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
-                int back = 0, ink = 0;
-                for (int x = 0; x < strip.width; x += 4) {
-                    for (int y = 0; y < strip.height; y += 4) {
-                        back += strip.At(x, y) == kBack;
-                        ink += Ink(strip.At(x, y));
-                    }
+        return e2e::StartSaverShowing(server, config, values, [&] {
+            if (!server.CoveredByAWindow()) return false;
+            const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
+            int back = 0, ink = 0;
+            for (int x = 0; x < strip.width; x += 4) {
+                for (int y = 0; y < strip.height; y += 4) {
+                    back += strip.At(x, y) == kBack;
+                    ink += Ink(strip.At(x, y));
                 }
-                return back > 1000 && ink > 0;
-            },
-            5s);
-        EXPECT_TRUE(run.shown) << run.program->Stderr();
-        return std::move(run.program);
+            }
+            return back > 1000 && ink > 0;
+        });
     }
 
     e2e::Xvfb server{1920, 1080};

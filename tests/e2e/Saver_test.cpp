@@ -20,15 +20,10 @@ protected:
     // Starts "/s" and waits until a window covering the whole screen is mapped and painted.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
                                              Rgb expectCorner) {
-        support::SaverRun run = support::StartSaver(
-            server, config, values,
-            [&] {
-                return server.CoveredByAWindow() &&
-                       e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
-            },
-            5s);
-        EXPECT_TRUE(run.shown) << run.program->Stderr();
-        return std::move(run.program);
+        return e2e::StartSaverShowing(server, config, values, [&] {
+            return server.CoveredByAWindow() &&
+                   e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
+        });
     }
 
     e2e::Xvfb server{1024, 768};

@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<e2e::Program> StartSaver(std::map<std::string, std::string> values,
                                              const std::map<std::string, std::string>& env = {}) {
         values.emplace("NumberOfObjects", "0");
-        support::SaverRun run = support::StartSaver(
+        return e2e::StartSaverShowing(
             server, config, values,
             [&] {
                 const auto windows = server.MappedTopLevels();
@@ -81,9 +81,7 @@ protected:
                 }
                 return false;
             },
-            5s, env);
-        EXPECT_TRUE(run.shown) << run.program->Stderr();
-        return std::move(run.program);
+            env);
     }
 
     // Pixels outside the maker's name and the template that differ from what is expected.

@@ -1,4 +1,7 @@
 // The end-to-end harness: Xvfb, the program under test, XTest input and pixel reads.
+// Before Xlib's macros (None, Bool).
+#include <gtest/gtest.h>
+
 // Before the harness's header, which takes back Xlib's Status macro these need.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -186,6 +189,16 @@ void Xvfb::SetRootPixmap(const Image& image) const {
     XClearWindow(display_, Root());
     XFreePixmap(display_, pixmap);
     XSync(display_, False);
+}
+
+std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
+                                           const support::Settings& values,
+                                           const std::function<bool()>& shown,
+                                           const std::map<std::string, std::string>& env) {
+    support::SaverRun run =
+        support::StartSaver(server, config, values, shown, std::chrono::seconds(5), env);
+    EXPECT_TRUE(run.shown) << run.program->Stderr();
+    return std::move(run.program);
 }
 
 std::filesystem::path ArtifactDir() {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,13 @@ using support::ConfigHome;
 using support::Program;
 using support::ProgramPath;
 using support::WaitUntil;
+
+// Starts "/s" with the settings and expects shown to hold within 5 s; a failure shows what the
+// program wrote to standard error.
+std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
+                                           const support::Settings& values,
+                                           const std::function<bool()>& shown,
+                                           const std::map<std::string, std::string>& env = {});
 
 // Where tests keep screenshots for people to look at.
 std::filesystem::path ArtifactDir();
