@@ -21,12 +21,19 @@ namespace {
 // One X server and application at a time, replaced when a benchmark asks for another size.
 class Session {
 public:
-    bool Ensure(int width, int height) {
+    // A server of the benchmark's size (its two arguments); false, with the benchmark skipped,
+    // when none starts.
+    bool Ensure(benchmark::State& state) {
+        const int width = int(state.range(0));
+        const int height = int(state.range(1));
         if (server_ && width == server_->Width() && height == server_->Height()) return true;
         application_.reset();
         server_.reset();  // one server at a time
         server_ = std::make_unique<support::XServer>(width, height);
-        if (!server_->Started()) return false;
+        if (!server_->Started()) {
+            state.SkipWithError("Xvfb did not start");
+            return false;
+        }
         qputenv("DISPLAY", server_->Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -43,10 +50,7 @@ private:
 };
 
 void BareGrab(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     for (auto _ : state) {
         QPixmap grab = screen->grabWindow(0);
@@ -66,10 +70,7 @@ bool SnapOnce(benchmark::State& state) {
 }
 
 void SnapDesktopCall(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     for (auto _ : state) {
         if (!SnapOnce(state)) break;
     }
@@ -78,10 +79,7 @@ void SnapDesktopCall(benchmark::State& state, Session& session) {
 // Both in every iteration, alternately, so load on the machine hits them alike; the counters
 // give each one's mean and their ratio.
 void SideBySide(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     using Clock = std::chrono::steady_clock;
     Clock::duration bare{}, snap{};

@@ -5,8 +5,8 @@
 
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
-#include "settings/Gradient.h"
 #include "qt/settings/frmSettings.h"
+#include "settings/Gradient.h"
 
 namespace {
 

@@ -151,14 +151,5 @@ TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
     server.MovePointer(10, 10);
     auto saver =
         StartSaver({{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
-    for (int i = 1; i <= 5; ++i) {
-        server.MovePointer(100 + 20 * i, 100 + 10 * i);
-        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
-    }
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
-    server.MovePointer(400, 400);
-    const auto status = saver->WaitExit(2s);
-    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
-    EXPECT_EQ(*status, 0);
+    e2e::ExpectTheSixthMotionEndsIt(server, *saver, 200ms);
 }

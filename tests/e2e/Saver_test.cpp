@@ -78,16 +78,7 @@ TEST_F(SaverE2E, CoversTheScreenInTheBackColourWithTheMakersNameAndNoPointer) {
 TEST_F(SaverE2E, SixRealMotionsEndItFiveDoNot) {
     server.MovePointer(10, 10);
     auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
-    for (int i = 1; i <= 5; ++i) {
-        server.MovePointer(100 + 20 * i, 100 + 10 * i);
-        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
-    }
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
-    server.MovePointer(300, 300);
-    const auto status = saver->WaitExit(2s);
-    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
-    EXPECT_EQ(*status, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectTheSixthMotionEndsIt(server, *saver, 300ms));
     EXPECT_FALSE(server.CursorHidden());
 }
 

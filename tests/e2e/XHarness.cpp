@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace e2e {
 
@@ -189,6 +190,20 @@ void Xvfb::SetRootPixmap(const Image& image) const {
     XClearWindow(display_, Root());
     XFreePixmap(display_, pixmap);
     XSync(display_, False);
+}
+
+void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,
+                                std::chrono::milliseconds settle) {
+    for (int i = 1; i <= 5; ++i) {
+        server.MovePointer(100 + 20 * i, 100 + 10 * i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // one event each, never merged
+    }
+    std::this_thread::sleep_for(settle);
+    EXPECT_TRUE(saver.Running()) << "five motions ended the saver";
+    server.MovePointer(400, 400);
+    const auto status = saver.WaitExit(std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
+    EXPECT_EQ(*status, 0);
 }
 
 std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,

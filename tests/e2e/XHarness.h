@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -86,6 +87,11 @@ using support::WaitUntil;
 
 // Starts "/s" with the settings and expects shown to hold within 5 s; a failure shows what the
 // program wrote to standard error.
+// Five separate real motions, after which (and settle) the saver must still run, then a sixth
+// that must end it with status 0.
+void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,
+                                std::chrono::milliseconds settle);
+
 std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
                                            const support::Settings& values,
                                            const std::function<bool()>& shown,

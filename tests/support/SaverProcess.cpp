@@ -61,9 +61,8 @@ Settings ConfigHome::Read() const {
 
 Program::Program(const XServer& server, const ConfigHome& config,
                  const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& extraEnv) {
+                 const std::map<std::string, std::string>& extraEnv, const std::string& binary) {
     stderrPath_ = config.Path() / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
-    const std::string binary = ProgramPath();
     pid_ = fork();
     if (pid_ == 0) {
         setenv("DISPLAY", server.Name().c_str(), 1);

@@ -19,6 +19,9 @@ namespace support {
 
 using Settings = std::map<std::string, std::string>;
 
+// The path of the built program; GLIMTUCK_BINARY in the environment overrides it.
+std::string ProgramPath();
+
 // A temporary XDG_CONFIG_HOME holding Glimtuck/Glimtuck.ini.
 class ConfigHome {
 public:
@@ -38,12 +41,13 @@ private:
     std::filesystem::path path_;
 };
 
-// The real program, started in the given X server with the given config home; its standard
-// error goes to a file in the config home.
+// The real program (or binary, when given), started in the given X server with the given config
+// home; its standard error goes to a file in the config home.
 class Program {
 public:
     Program(const XServer& server, const ConfigHome& config, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& extraEnv = {});
+            const std::map<std::string, std::string>& extraEnv = {},
+            const std::string& binary = ProgramPath());
     ~Program();  // kills it if still running
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -76,8 +80,5 @@ SaverRun StartSaver(const XServer& server, const ConfigHome& config, const Setti
                     const std::function<bool()>& shown, std::chrono::milliseconds timeout,
                     const std::map<std::string, std::string>& extraEnv = {},
                     std::chrono::milliseconds step = std::chrono::milliseconds(20));
-
-// The path of the built program; GLIMTUCK_BINARY in the environment overrides it.
-std::string ProgramPath();
 
 }  // namespace support
