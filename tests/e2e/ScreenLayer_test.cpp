@@ -83,6 +83,18 @@ TEST_F(ScreenLayer, ACopyRightAfterShowMissesThePaintingPaintAndSyncBringsIt) {
     }
 }
 
+TEST_F(ScreenLayer, PaintAndSyncRefusesAWindowThatIsNotShownAndSaysSo) {
+    Cover cover;
+    cover.setGeometry(0, 0, 800, 600);
+    const Status hidden = PaintAndSync(cover, 200ms);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(hidden.Reason(), "the window is not shown");
+    cover.show();
+    const Status shown = PaintAndSync(cover, 2000ms);
+    EXPECT_TRUE(shown) << shown.Reason();
+    EXPECT_TRUE(shown.Reason().empty());
+}
+
 TEST_F(ScreenLayer, EachCopyIsANewScreenSizedImageInTheDisplaysFormat) {
     Outcome<PicturePtr> firstCopy = SnapDesktop();
     ASSERT_TRUE(firstCopy) << firstCopy.Reason();
