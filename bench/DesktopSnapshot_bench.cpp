@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "BenchXvfb.h"
+#include "XServer.h"
 #include "qt/snapshot/DesktopSnapshot.h"
 
 namespace {
@@ -21,13 +21,19 @@ namespace {
 // One X server and application at a time, replaced when a benchmark asks for another size.
 class Session {
 public:
-    bool Ensure(int width, int height) {
-        if (server_ && width == width_ && height == height_) return true;
+    // A server of the benchmark's size (its two arguments); false, with the benchmark skipped,
+    // when none starts.
+    bool Ensure(benchmark::State& state) {
+        const int width = int(state.range(0));
+        const int height = int(state.range(1));
+        if (server_ && width == server_->Width() && height == server_->Height()) return true;
         application_.reset();
-        server_ = std::make_unique<BenchXvfb>(width, height);
-        width_ = width;
-        height_ = height;
-        if (!server_->Ok()) return false;
+        server_.reset();  // one server at a time
+        server_ = std::make_unique<support::XServer>(width, height);
+        if (!server_->Started()) {
+            state.SkipWithError("Xvfb did not start");
+            return false;
+        }
         qputenv("DISPLAY", server_->Name().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         application_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -36,20 +42,15 @@ public:
     ~Session() { application_.reset(); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
     int argc_ = 1;
     char name_[32] = "DesktopSnapshot_bench";
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<BenchXvfb> server_;
+    std::unique_ptr<support::XServer> server_;
     std::unique_ptr<QGuiApplication> application_;
 };
 
 void BareGrab(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     for (auto _ : state) {
         QPixmap grab = screen->grabWindow(0);
@@ -59,21 +60,17 @@ void BareGrab(benchmark::State& state, Session& session) {
 
 // One snapshot; false (with the reason on the benchmark) when the platform gave none.
 bool SnapOnce(benchmark::State& state) {
-    std::string failure;
-    PicturePtr picture = SnapDesktop(&failure);
+    const Outcome<PicturePtr> picture = SnapDesktop();
     if (!picture) {
-        state.SkipWithError(failure.c_str());
+        state.SkipWithError(picture.Reason().c_str());
         return false;
     }
-    benchmark::DoNotOptimize(picture->image.constBits());
+    benchmark::DoNotOptimize((*picture)->image.constBits());
     return true;
 }
 
 void SnapDesktopCall(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     for (auto _ : state) {
         if (!SnapOnce(state)) break;
     }
@@ -82,10 +79,7 @@ void SnapDesktopCall(benchmark::State& state, Session& session) {
 // Both in every iteration, alternately, so load on the machine hits them alike; the counters
 // give each one's mean and their ratio.
 void SideBySide(benchmark::State& state, Session& session) {
-    if (!session.Ensure(int(state.range(0)), int(state.range(1)))) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
+    if (!session.Ensure(state)) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     using Clock = std::chrono::steady_clock;
     Clock::duration bare{}, snap{};

@@ -4,19 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "BenchXvfb.h"
+#include "SaverProcess.h"
+#include "XServer.h"
 
 namespace {
 
@@ -45,8 +38,8 @@ bool DarkGreenInCorner(Display* display) {
 }
 
 void StartupToFirstFrame(benchmark::State& state) {
-    BenchXvfb server(kWidth, kHeight);
-    Display* display = server.Ok() ? XOpenDisplay(server.Name().c_str()) : nullptr;
+    support::XServer server(kWidth, kHeight);
+    Display* display = server.Started() ? XOpenDisplay(server.Name().c_str()) : nullptr;
     if (display == nullptr) {
         state.SkipWithError("Xvfb did not start");
         return;
@@ -56,34 +49,17 @@ void StartupToFirstFrame(benchmark::State& state) {
     XClearWindow(display, DefaultRootWindow(display));
     XSync(display, False);
 
-    const std::filesystem::path config =
-        std::filesystem::temp_directory_path() / ("glimtuck-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(config / "Glimtuck");
-    std::ofstream(config / "Glimtuck" / "Glimtuck.ini")
-        << "[Settings]\nDesktopBackground=" << state.range(0) << "\n";
-
+    const support::ConfigHome config;
+    const support::Settings settings = {{"DesktopBackground", std::to_string(state.range(0))}};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("DISPLAY", server.Name().c_str(), 1);
-            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            const int devnull = open("/dev/null", O_RDWR);
-            dup2(devnull, STDOUT_FILENO);
-            dup2(devnull, STDERR_FILENO);
-            execl(GLIMTUCK_BINARY, GLIMTUCK_BINARY, "/s", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        bool up = false;
-        while (!(up = DarkGreenInCorner(display)) &&
-               std::chrono::steady_clock::now() - start < kGiveUp) {
-        }
+        // Polled without pause, so the time is the first frame's to the poll's cost.
+        support::SaverRun run = support::StartSaver(
+            server, config, settings, [&] { return DarkGreenInCorner(display); }, kGiveUp, {},
+            std::chrono::milliseconds(0));
         const auto end = std::chrono::steady_clock::now();
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!up) {
+        run.program.reset();  // killed
+        if (!run.shown) {
             state.SkipWithError("no first frame within 10 s");
             break;
         }
@@ -92,7 +68,6 @@ void StartupToFirstFrame(benchmark::State& state) {
         }
     }
     XCloseDisplay(display);
-    std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -29,16 +29,14 @@ int DigitValue(char c, int base) {
 }
 
 HostWindowRequest Invalid(std::string_view value, const char* why) {
-    HostWindowRequest request;
-    request.kind = HostWindowRequest::Kind::Invalid;
-    request.problem = std::string(kHostWindowVariable) + "=" + QuotedText(value) + " " + why;
-    return request;
+    return HostWindowRequest::Failure(std::string(kHostWindowVariable) + "=" + QuotedText(value) + " " +
+                                      why);
 }
 
 }  // namespace
 
 HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
-    if (!value) return {};
+    if (!value) return HostWindowRequest(std::nullopt);
     const std::string_view text = Trimmed(*value);
     if (text.empty()) return Invalid(*value, "is empty, not an X window id");
 
@@ -59,8 +57,5 @@ HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
     }
     if (id == 0) return Invalid(*value, "names no window (0 is None)");
 
-    HostWindowRequest request;
-    request.kind = HostWindowRequest::Kind::Window;
-    request.id = static_cast<uint32_t>(id);
-    return request;
+    return HostWindowRequest(static_cast<uint32_t>(id));
 }

@@ -6,18 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/Outcome.h"
+
 inline constexpr const char* kHostWindowVariable = "XSCREENSAVER_WINDOW";
 
-struct HostWindowRequest {
-    enum class Kind {
-        None,     // no host window given: the saver runs full screen
-        Window,   // draw into the window `id`
-        Invalid,  // a value that names no X window (a Wayland token, garbage): `problem` says why
-    };
-    Kind kind = Kind::None;
-    uint32_t id = 0;
-    std::string problem;
-};
+// The window id to draw into; no id when no host window is given (the saver runs full
+// screen); the reason when the value names no X window (a Wayland token, garbage).
+using HostWindowRequest = Outcome<std::optional<uint32_t>>;
 
 // The variable's value as the host set it; nothing when it is not set. Hosts write the id in
 // hexadecimal with "0x" or in decimal; blanks around it are ignored. An empty value is refused

@@ -2,21 +2,20 @@
 #include "qt/app/ApplicationIcon.h"
 
 #include <QPixmap>
-#include <cstdio>
 
 // The resources live in a static library: reference them so the linker keeps them.
 static void InitResources() {
     Q_INIT_RESOURCE(glimtuck);
 }
 
-QImage ApplicationIconImage() {
+QImage ApplicationIconImage(const WarningSink& warn) {
     InitResources();
     QImage image(QStringLiteral(":/glimtuck/glimtuck.png"));
-    if (image.isNull()) std::fprintf(stderr, "glimtuck: the application icon is missing\n");
+    if (image.isNull()) warn("the application icon is missing");
     return image;
 }
 
-QIcon ApplicationIcon() {
-    const QImage image = ApplicationIconImage();
+QIcon ApplicationIcon(const WarningSink& warn) {
+    const QImage image = ApplicationIconImage(warn);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }

@@ -4,8 +4,11 @@
 #include <QIcon>
 #include <QImage>
 
+#include "app/Warning.h"
+#include "qt/app/StderrWarnings.h"
+
 inline constexpr int kApplicationIconSize = 32;
 
-// The icon as an image; a null image (with one line on standard error) if it is missing.
-QImage ApplicationIconImage();
-QIcon ApplicationIcon();
+// The icon as an image; a null image (and a warning) if it is missing.
+QImage ApplicationIconImage(const WarningSink& warn = StderrWarnings());
+QIcon ApplicationIcon(const WarningSink& warn);

@@ -16,6 +16,7 @@
 #include "qt/app/EndProgram.h"
 #include "qt/app/SessionBus.h"
 #include "qt/app/SettingsStore.h"
+#include "qt/app/StderrWarnings.h"
 #include "qt/platform/DisplayPlatform.h"
 #include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
@@ -40,14 +41,12 @@ int main(int argc, char* argv[]) {
     if (const Status allowed =
             RefuseDialogUnderHost(mode, std::getenv(kHostWindowVariable) != nullptr, argumentText);
         !allowed) {
-        std::fprintf(stderr, "glimtuck: %s\n", allowed.Reason().c_str());
+        StderrWarnings()(allowed.Reason());
         return 1;
     }
 
     // Every warning of the rules and the front end: one line on standard error.
-    const WarningSink warn = [](const std::string& line) {
-        std::fprintf(stderr, "glimtuck: %s\n", line.c_str());
-    };
+    const WarningSink warn = StderrWarnings();
     Variables variables;
     SettingsStore store(warn);
     LoadSettings(store, variables.SaverSettings, warn);
@@ -65,12 +64,17 @@ int main(int argc, char* argv[]) {
         const char* named = std::getenv(kHostWindowVariable);
         const HostWindowRequest request = ParseHostWindow(
             named != nullptr ? std::optional<std::string_view>(named) : std::nullopt);
-        std::string problem = request.problem;
-        if (request.kind == HostWindowRequest::Kind::Window)
-            host = HostWindow::Open(request.id, problem);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "glimtuck: %s; not starting\n", problem.c_str());
+        if (!request) {
+            warn(request.Reason() + "; not starting");
             EndProgram(1);
+        }
+        if (request.Value()) {
+            Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), warn);
+            if (!opened) {
+                warn(opened.Reason() + "; not starting");
+                EndProgram(1);
+            }
+            host = std::move(opened).Value();
         }
         if (host) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
     }
@@ -78,7 +82,7 @@ int main(int argc, char* argv[]) {
     // Without a platform that can start Qt would abort; say so plainly instead.
     const Outcome<std::string> platforms = UsableDisplayPlatforms();
     if (!platforms) {
-        std::fprintf(stderr, "glimtuck: %s\n", platforms.Reason().c_str());
+        warn(platforms.Reason());
         EndProgram(1);
     }
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
@@ -91,7 +95,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Glimtuck"));
     QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
     // The saver window and the dialog carry the one application icon.
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(ApplicationIcon(warn));
 
     PointerCounter pointer;
     frmMain saverWindow(
@@ -104,8 +108,7 @@ int main(int argc, char* argv[]) {
                 host->Id(), host->Size(),
                 variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
             if (!embedded) {
-                std::fprintf(stderr,
-                             "glimtuck: cannot draw into the host's window; not starting\n");
+                warn("cannot draw into the host's window; not starting");
                 EndProgram(1);
             }
             QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);

@@ -119,19 +119,16 @@ QImage ImageFromPixmapData(const uint8_t* data, size_t length, int width, int he
     return image;
 }
 
-void Warn(const std::string& line) {
-    std::fprintf(stderr, "glimtuck: %s\n", line.c_str());
-}
-
 }  // namespace
 
-std::unique_ptr<HostWindow> HostWindow::Open(uint32_t id, std::string& error) {
+Outcome<std::unique_ptr<HostWindow>> HostWindow::Open(uint32_t id, WarningSink warn) {
+    using Opened = Outcome<std::unique_ptr<HostWindow>>;
     const std::string named = "XSCREENSAVER_WINDOW=" + HexId(id);
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
-        error = named + " given, but the X display \"" + DisplayName() + "\" cannot be opened";
-        return nullptr;
+        return Opened::Failure(named + " given, but the X display \"" + DisplayName() +
+                               "\" cannot be opened");
     }
     // Watch first, then ask the size, so no resize slips in between.
     const xcb_void_cookie_t watch =
@@ -144,6 +141,7 @@ std::unique_ptr<HostWindow> HostWindow::Open(uint32_t id, std::string& error) {
     Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, geometryCookie, nullptr));
 
+    std::string error;
     if (watchError || !attributes || !geometry) {
         error = named + " names no window on display \"" + DisplayName() + "\"";
     } else if (attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
@@ -153,14 +151,14 @@ std::unique_ptr<HostWindow> HostWindow::Open(uint32_t id, std::string& error) {
     }
     if (!error.empty()) {
         xcb_disconnect(connection);
-        return nullptr;
+        return Opened::Failure(error);
     }
     return std::unique_ptr<HostWindow>(
-        new HostWindow(connection, id, QSize(geometry->width, geometry->height)));
+        new HostWindow(connection, id, QSize(geometry->width, geometry->height), std::move(warn)));
 }
 
-HostWindow::HostWindow(xcb_connection_t* connection, uint32_t id, QSize size)
-    : connection_(connection), id_(id), size_(size) {}
+HostWindow::HostWindow(xcb_connection_t* connection, uint32_t id, QSize size, WarningSink warn)
+    : connection_(connection), id_(id), size_(size), warn_(std::move(warn)) {}
 
 HostWindow::~HostWindow() {
     notifier_.reset();
@@ -186,8 +184,8 @@ PicturePtr HostWindow::Screenshot() const {
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, pixmap), nullptr));
     if (!geometry || geometry->width == 0 || geometry->height == 0 ||
         geometry->width > kLargestPicture || geometry->height > kLargestPicture) {
-        Warn("the host's desktop picture (" + std::string(kScreenshotAtom) +
-             ") cannot be read; taking a snapshot instead");
+        warn_("the host's desktop picture (" + std::string(kScreenshotAtom) +
+              ") cannot be read; taking a snapshot instead");
         return nullptr;
     }
     const xcb_screen_t* screen = ScreenWithRoot(connection_, geometry->root);
@@ -211,8 +209,8 @@ PicturePtr HostWindow::Screenshot() const {
                                     geometry->width, geometry->height, *format, *visual, msbFirst);
     }
     if (image.isNull()) {
-        Warn("the host's desktop picture (" + std::string(kScreenshotAtom) +
-             ") is in a format we cannot read; taking a snapshot instead");
+        warn_("the host's desktop picture (" + std::string(kScreenshotAtom) +
+              ") is in a format we cannot read; taking a snapshot instead");
         return nullptr;
     }
     return std::make_shared<const Picture>(std::move(image));

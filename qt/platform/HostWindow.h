@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Outcome.h"
+#include "app/Warning.h"
 #include "qt/snapshot/Picture.h"
 
 class QSocketNotifier;
@@ -19,8 +21,9 @@ class HostWindow : public QObject {
 
 public:
     // Connects to $DISPLAY and checks that `id` is a window we can draw into. Without a
-    // QApplication; nothing is created on failure, and `error` says why in one line.
-    static std::unique_ptr<HostWindow> Open(uint32_t id, std::string& error);
+    // QApplication; nothing is created on failure, and the reason says why in one line.
+    // Later troubles with the window go to warn.
+    static Outcome<std::unique_ptr<HostWindow>> Open(uint32_t id, WarningSink warn);
     ~HostWindow() override;
 
     uint32_t Id() const { return id_; }
@@ -38,11 +41,12 @@ signals:
     void Gone();
 
 private:
-    HostWindow(xcb_connection_t* connection, uint32_t id, QSize size);
+    HostWindow(xcb_connection_t* connection, uint32_t id, QSize size, WarningSink warn);
     void ReadEvents();
 
     xcb_connection_t* connection_;
     uint32_t id_;
     QSize size_;
+    WarningSink warn_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -28,13 +29,16 @@ void RoundTrip() {
 
 }  // namespace
 
-bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
+Status PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
     QWindow* handle = window.windowHandle();
-    if (handle == nullptr || !window.isVisible()) return false;
+    if (handle == nullptr || !window.isVisible()) return Status::Failure("the window is not shown");
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool paintedOnExpose = false;
     while (!handle->isExposed()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Status::Failure("the window was not exposed within " +
+                                   std::to_string(limit.count()) + " ms");
+        }
         RoundTrip();  // the map is done, its Expose on the way
         QCoreApplication::processEvents(kStartupSafe);
         // Qt paints the whole newly exposed window at once, inside that call.
@@ -42,5 +46,5 @@ bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit) {
     }
     if (!paintedOnExpose) window.repaint();
     RoundTrip();
-    return true;
+    return Succeeded();
 }

@@ -4,8 +4,10 @@
 
 #include <chrono>
 
+#include "app/Outcome.h"
+
 class QWidget;
 
 // Waits (at most limit) until the window is exposed, paints it now and makes sure the server
-// has drawn it. False when the window never became exposed.
-bool PaintAndSync(QWidget& window, std::chrono::milliseconds limit);
+// has drawn it. A failure when the window is not shown or did not become exposed in time.
+Status PaintAndSync(QWidget& window, std::chrono::milliseconds limit);

@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "saver/PictographTable.h"
 
@@ -16,14 +15,14 @@ constexpr char32_t kMissingGlyph = U'\u25A1';  // white square
 
 }  // namespace
 
-PictographFont::PictographFont(const ScreenMetrics& metrics) : metrics_(metrics) {
+PictographFont::PictographFont(const ScreenMetrics& metrics, const WarningSink& warn)
+    : metrics_(metrics) {
     const QFontInfo info(FontFor(18));
     hasFamily_ = info.family().compare(QLatin1String(kPictographFamily), Qt::CaseInsensitive) == 0;
     if (!hasFamily_) {
-        std::fprintf(stderr,
-                     "glimtuck: font \"%s\" not found (Debian package fonts-dejavu-core); "
-                     "glyphs use \"%s\" and may show as boxes\n",
-                     kPictographFamily, info.family().toLocal8Bit().constData());
+        warn(std::string("font \"") + kPictographFamily +
+             "\" not found (Debian package fonts-dejavu-core); glyphs use \"" +
+             info.family().toLocal8Bit().toStdString() + "\" and may show as boxes");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/Warning.h"
+#include "qt/app/StderrWarnings.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "saver/GlyphField.h"
 
@@ -14,8 +16,10 @@ inline constexpr char kPictographFamily[] = "DejaVu Sans";
 
 class PictographFont final : public GlyphMeasure {
 public:
-    // Twips per pixel are read from metrics at every measurement.
-    explicit PictographFont(const ScreenMetrics& metrics);
+    // Twips per pixel are read from metrics at every measurement; a missing family is warned
+    // about once, here.
+    explicit PictographFont(const ScreenMetrics& metrics,
+                            const WarningSink& warn = StderrWarnings());
 
     TwipsSize Measure(uint8_t code, int16_t points) override;
 

@@ -166,15 +166,14 @@ Status frmMain::TakeSnapshot() {
         picture_ = TakeBackdrop();
         return Succeeded();
     }
-    std::string failure;
-    PicturePtr picture = SnapDesktop(&failure);
-    if (!picture) return Status::Failure(failure);
-    picture_ = std::move(picture);  // releases the earlier one
+    Outcome<PicturePtr> picture = SnapDesktop();
+    if (!picture) return Status::Failure(picture.Reason());
+    picture_ = std::move(picture).Value();  // releases the earlier one
     return Succeeded();
 }
 
 bool frmMain::WaitUntilShown() {
-    return PaintAndSync(*this, kPaintLimit);
+    return static_cast<bool>(PaintAndSync(*this, kPaintLimit));
 }
 
 void frmMain::PointerVisibilityChanged(bool visible) {

@@ -9,12 +9,10 @@ PicturePtr SnapDesktopPicture(GraphicsLayer& layer) {
     return picture;
 }
 
-PicturePtr SnapDesktop(std::string* failure, QScreen* screen) {
+Outcome<PicturePtr> SnapDesktop(QScreen* screen) {
     ScreenGraphics layer(screen);
     PicturePtr picture = SnapDesktopPicture(layer);
-    if (!picture && failure != nullptr) {
-        *failure = layer.Failure().empty() ? std::string("the screen copy came back empty")
-                                           : layer.Failure();
-    }
-    return picture;
+    if (picture) return picture;
+    return Outcome<PicturePtr>::Failure(
+        layer.Failure().empty() ? std::string("the screen copy came back empty") : layer.Failure());
 }

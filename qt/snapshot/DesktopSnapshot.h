@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "snapshot/DesktopModule.h"
+#include "app/Outcome.h"
 #include "qt/snapshot/Picture.h"
+#include "snapshot/DesktopModule.h"
 
 class QScreen;
 
-// A picture of the whole desktop (of screen, or the primary one), or none when the platform
-// cannot copy the screen; then failure, when given, says why.
-PicturePtr SnapDesktop(std::string* failure, QScreen* screen = nullptr);
+// A picture of the whole desktop (of screen, or the primary one), never null; or the reason
+// the platform cannot copy the screen.
+Outcome<PicturePtr> SnapDesktop(QScreen* screen = nullptr);
 
 // The same over any layer whose pictures are Pictures.
 PicturePtr SnapDesktopPicture(GraphicsLayer& layer);

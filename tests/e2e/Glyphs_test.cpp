@@ -84,25 +84,18 @@ protected:
 
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
-        config.Write(values);
-        auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
-        const bool up = e2e::WaitUntil(
-            [&] {
-                if (!server.CoveredByAWindow()) return false;
-                const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
-                int back = 0, ink = 0;
-                for (int x = 0; x < strip.width; x += 4) {
-                    for (int y = 0; y < strip.height; y += 4) {
-                        back += strip.At(x, y) == kBack;
-                        ink += Ink(strip.At(x, y));
-                    }
+        return e2e::StartSaverShowing(server, config, values, [&] {
+            if (!server.CoveredByAWindow()) return false;
+            const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
+            int back = 0, ink = 0;
+            for (int x = 0; x < strip.width; x += 4) {
+                for (int y = 0; y < strip.height; y += 4) {
+                    back += strip.At(x, y) == kBack;
+                    ink += Ink(strip.At(x, y));
                 }
-                return back > 1000 && ink > 0;
-            },
-            5s);
-        EXPECT_TRUE(up) << program->Stderr();
-        return program;
+            }
+            return back > 1000 && ink > 0;
+        });
     }
 
     e2e::Xvfb server{1920, 1080};
@@ -158,14 +151,5 @@ TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
     server.MovePointer(10, 10);
     auto saver =
         StartSaver({{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
-    for (int i = 1; i <= 5; ++i) {
-        server.MovePointer(100 + 20 * i, 100 + 10 * i);
-        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
-    }
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
-    server.MovePointer(400, 400);
-    const auto status = saver->WaitExit(2s);
-    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
-    EXPECT_EQ(*status, 0);
+    e2e::ExpectTheSixthMotionEndsIt(server, *saver, 200ms);
 }

@@ -40,9 +40,9 @@ TEST(PaletteLayer, An8BitPseudoColourScreenGivesAPictureWithItsPalette) {
     EXPECT_EQ((std::array<int, 3>{e.red, e.green, e.blue}), (std::array<int, 3>{255, 0, 128}));
     layer.ReleaseDC(layer.GetDesktopWindow(), dc);
 
-    std::string failure;
-    const PicturePtr picture = SnapDesktop(&failure);
-    ASSERT_TRUE(picture) << failure;
+    const Outcome<PicturePtr> copy = SnapDesktop();
+    ASSERT_TRUE(copy) << copy.Reason();
+    const PicturePtr& picture = *copy;
     EXPECT_EQ(picture->image.size(), QSize(640, 480));
     EXPECT_EQ(picture->image.format(), QImage::Format_Indexed8);
     ASSERT_EQ(picture->palette.size(), 256);

@@ -20,17 +20,10 @@ protected:
     // Starts "/s" and waits until a window covering the whole screen is mapped and painted.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
                                              Rgb expectCorner) {
-        config.Write(values);
-        auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
-        const bool up = e2e::WaitUntil(
-            [&] {
-                return server.CoveredByAWindow() &&
-                       e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
-            },
-            5s);
-        EXPECT_TRUE(up) << program->Stderr();
-        return program;
+        return e2e::StartSaverShowing(server, config, values, [&] {
+            return server.CoveredByAWindow() &&
+                   e2e::Near(server.Grab(0, 0, 1, 1).At(0, 0), expectCorner, 0);
+        });
     }
 
     e2e::Xvfb server{1024, 768};
@@ -85,16 +78,7 @@ TEST_F(SaverE2E, CoversTheScreenInTheBackColourWithTheMakersNameAndNoPointer) {
 TEST_F(SaverE2E, SixRealMotionsEndItFiveDoNot) {
     server.MovePointer(10, 10);
     auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
-    for (int i = 1; i <= 5; ++i) {
-        server.MovePointer(100 + 20 * i, 100 + 10 * i);
-        std::this_thread::sleep_for(60ms);  // one motion event each, never merged
-    }
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(saver->Running()) << "five motions ended the saver";
-    server.MovePointer(300, 300);
-    const auto status = saver->WaitExit(2s);
-    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
-    EXPECT_EQ(*status, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::ExpectTheSixthMotionEndsIt(server, *saver, 300ms));
     EXPECT_FALSE(server.CursorHidden());
 }
 

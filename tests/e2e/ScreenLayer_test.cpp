@@ -61,11 +61,10 @@ TEST_F(ScreenLayer, ACopyRightAfterShowMissesThePaintingPaintAndSyncBringsIt) {
     Cover cover;
     cover.setGeometry(0, 0, 800, 600);
     cover.show();
-    std::string failure;
     // Mapped but never painted: a bare server still shows the desktop there.
-    const PicturePtr early = SnapDesktop(&failure);
-    ASSERT_TRUE(early) << failure;
-    EXPECT_NE(At(early, 400, 300), kWindowColour.rgb());
+    const Outcome<PicturePtr> early = SnapDesktop();
+    ASSERT_TRUE(early) << early.Reason();
+    EXPECT_NE(At(*early, 400, 300), kWindowColour.rgb());
 
     // Start-up must not deliver a tick: a timer already due stays silent meanwhile.
     int ticks = 0;
@@ -74,21 +73,35 @@ TEST_F(ScreenLayer, ACopyRightAfterShowMissesThePaintingPaintAndSyncBringsIt) {
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
-    ASSERT_TRUE(PaintAndSync(cover, 2000ms));
+    const Status synced = PaintAndSync(cover, 2000ms);
+    ASSERT_TRUE(synced) << synced.Reason();
     EXPECT_EQ(ticks, 0);
-    const PicturePtr painted = SnapDesktop(&failure);
-    ASSERT_TRUE(painted) << failure;
+    const Outcome<PicturePtr> painted = SnapDesktop();
+    ASSERT_TRUE(painted) << painted.Reason();
     for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}}) {
-        EXPECT_EQ(At(painted, x, y), kWindowColour.rgb()) << x << "," << y;
+        EXPECT_EQ(At(*painted, x, y), kWindowColour.rgb()) << x << "," << y;
     }
 }
 
+TEST_F(ScreenLayer, PaintAndSyncRefusesAWindowThatIsNotShownAndSaysSo) {
+    Cover cover;
+    cover.setGeometry(0, 0, 800, 600);
+    const Status hidden = PaintAndSync(cover, 200ms);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(hidden.Reason(), "the window is not shown");
+    cover.show();
+    const Status shown = PaintAndSync(cover, 2000ms);
+    EXPECT_TRUE(shown) << shown.Reason();
+    EXPECT_TRUE(shown.Reason().empty());
+}
+
 TEST_F(ScreenLayer, EachCopyIsANewScreenSizedImageInTheDisplaysFormat) {
-    std::string failure;
-    PicturePtr first = SnapDesktop(&failure);
-    ASSERT_TRUE(first) << failure;
-    const PicturePtr second = SnapDesktop(&failure);
-    ASSERT_TRUE(second) << failure;
+    Outcome<PicturePtr> firstCopy = SnapDesktop();
+    ASSERT_TRUE(firstCopy) << firstCopy.Reason();
+    PicturePtr first = std::move(firstCopy).Value();
+    const Outcome<PicturePtr> secondCopy = SnapDesktop();
+    ASSERT_TRUE(secondCopy) << secondCopy.Reason();
+    const PicturePtr& second = *secondCopy;
     EXPECT_NE(first.get(), second.get());
     EXPECT_NE(first->image.constBits(), second->image.constBits());
     EXPECT_EQ(first->image.size(), QSize(800, 600));

@@ -63,10 +63,8 @@ protected:
     std::unique_ptr<e2e::Program> StartSaver(std::map<std::string, std::string> values,
                                              const std::map<std::string, std::string>& env = {}) {
         values.emplace("NumberOfObjects", "0");
-        config.Write(values);
-        auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"}, env);
-        const bool up = e2e::WaitUntil(
+        return e2e::StartSaverShowing(
+            server, config, values,
             [&] {
                 const auto windows = server.MappedTopLevels();
                 if (windows.empty()) return false;
@@ -83,9 +81,7 @@ protected:
                 }
                 return false;
             },
-            5s);
-        EXPECT_TRUE(up) << program->Stderr();
-        return program;
+            env);
     }
 
     // Pixels outside the maker's name and the template that differ from what is expected.

@@ -1,29 +1,22 @@
 // The end-to-end harness: Xvfb, the program under test, XTest input and pixel reads.
-#include "XHarness.h"
+// Before Xlib's macros (None, Bool).
+#include <gtest/gtest.h>
 
+// Before the harness's header, which takes back Xlib's Status macro these need.
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include "XHarness.h"
+
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <thread>
 
 namespace e2e {
 
 namespace {
-
-void SetCloseOnExec(int fd) {
-    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-}
 
 int ShiftOf(unsigned long mask) {
     int shift = 0;
@@ -32,14 +25,6 @@ int ShiftOf(unsigned long mask) {
         ++shift;
     }
     return shift;
-}
-
-std::filesystem::path MakeTempDir(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) return {};
-    return std::filesystem::path(buffer.data());
 }
 
 }  // namespace
@@ -64,47 +49,12 @@ bool Image::SavePpm(const std::filesystem::path& path) const {
     return bool(out);
 }
 
-Xvfb::Xvfb(int width, int height, int depth) : width_(width), height_(height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    SetCloseOnExec(fds[0]);
-    const std::string screen =
-        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const std::string fd = std::to_string(fds[1]);
-    pid_ = fork();
-    if (pid_ == 0) {
-        const int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(devnull, STDERR_FILENO);
-        execl(XVFB_EXECUTABLE, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-              "-screen", "0", screen.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
-    display_ = XOpenDisplay(name_.c_str());
+Xvfb::Xvfb(int width, int height, int depth) : support::XServer(width, height, depth) {
+    if (Started()) display_ = XOpenDisplay(Name().c_str());
 }
 
 Xvfb::~Xvfb() {
     if (display_ != nullptr) XCloseDisplay(display_);
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (waitpid(pid_, &status, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-    }
 }
 
 Window Xvfb::Root() const {
@@ -163,7 +113,7 @@ Xvfb::Geometry Xvfb::GeometryOf(Window w) const {
 bool Xvfb::CoveredByAWindow() const {
     for (Window w : MappedTopLevels()) {
         const Geometry g = GeometryOf(w);
-        if (g.x == 0 && g.y == 0 && g.width == width_ && g.height == height_) return true;
+        if (g.x == 0 && g.y == 0 && g.width == Width() && g.height == Height()) return true;
     }
     return false;
 }
@@ -242,125 +192,28 @@ void Xvfb::SetRootPixmap(const Image& image) const {
     XSync(display_, False);
 }
 
-ConfigHome::ConfigHome() : path_(MakeTempDir("glimtuck-config-")) {}
-
-ConfigHome::~ConfigHome() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ConfigHome::Write(const std::map<std::string, std::string>& values) const {
-    std::filesystem::create_directories(IniPath().parent_path());
-    std::ofstream out(IniPath());
-    out << "[Settings]\n";
-    for (const auto& [key, value] : values)
-        out << key << "=" << value << "\n";
-}
-
-std::map<std::string, std::string> ConfigHome::Read() const {
-    std::map<std::string, std::string> values;
-    std::ifstream in(IniPath());
-    std::string line;
-    bool inSettings = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            inSettings = line == "[Settings]";
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (inSettings && eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,
+                                std::chrono::milliseconds settle) {
+    for (int i = 1; i <= 5; ++i) {
+        server.MovePointer(100 + 20 * i, 100 + 10 * i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // one event each, never merged
     }
-    return values;
+    std::this_thread::sleep_for(settle);
+    EXPECT_TRUE(saver.Running()) << "five motions ended the saver";
+    server.MovePointer(400, 400);
+    const auto status = saver.WaitExit(std::chrono::seconds(2));
+    ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
+    EXPECT_EQ(*status, 0);
 }
 
-Program::Program(const Xvfb& server, const ConfigHome& config, const std::vector<std::string>& args,
-                 const std::map<std::string, std::string>& extraEnv,
-                 const std::vector<std::string>& removedEnv) {
-    stderrPath_ = config.Path() / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
-    const std::string binary = ProgramPath();
-    pid_ = fork();
-    if (pid_ == 0) {
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("XSCREENSAVER_WINDOW");
-        // No session bus in a bare Xvfb: without this, libdbus autolaunches daemons that
-        // outlive the test.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
-        for (const auto& [key, value] : extraEnv)
-            setenv(key.c_str(), value.c_str(), 1);
-        for (const std::string& key : removedEnv)
-            unsetenv(key.c_str());
-        const int devnull = open("/dev/null", O_RDWR);
-        const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-}
-
-Program::~Program() {
-    if (pid_ > 0 && !status_) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-}
-
-bool Program::Running() {
-    return !WaitExit(std::chrono::milliseconds(0)).has_value();
-}
-
-std::optional<int> Program::WaitExit(std::chrono::milliseconds timeout) {
-    if (status_) return status_;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        int status = 0;
-        const pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return status_;
-        }
-        if (timeout.count() == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
-void Program::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
-}
-
-std::string Program::Stderr() const {
-    std::ifstream in(stderrPath_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds step) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(step);
-    }
-}
-
-std::string ProgramPath() {
-    if (const char* overridden = std::getenv("GLIMTUCK_BINARY")) return overridden;
-    return GLIMTUCK_BINARY;
+std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
+                                           const support::Settings& values,
+                                           const std::function<bool()>& shown,
+                                           const std::map<std::string, std::string>& env) {
+    support::SaverRun run =
+        support::StartSaver(server, config, values, shown, std::chrono::seconds(5), env);
+    EXPECT_TRUE(run.shown) << run.program->Stderr();
+    return std::move(run.program);
 }
 
 std::filesystem::path ArtifactDir() {

@@ -3,16 +3,21 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "SaverProcess.h"
+#include "XServer.h"
+
+// Xlib's Status macro would hide the rules' result type of that name; Xlib's calls return int.
+#undef Status
 
 namespace e2e {
 
@@ -34,23 +39,18 @@ struct Image {
     bool SavePpm(const std::filesystem::path& path) const;
 };
 
-// A private X server: -displayfd, -nolisten tcp, -noreset.
-class Xvfb {
+// A private X server with a connection of the test's own.
+class Xvfb : public support::XServer {
 public:
     explicit Xvfb(int width = 1280, int height = 800, int depth = 24);
     ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
 
     bool Ok() const { return display_ != nullptr; }
-    const std::string& Name() const { return name_; }
     Display* Dpy() const { return display_; }
     Window Root() const;
-    int Width() const { return width_; }
-    int Height() const { return height_; }
 
     Image Grab(int x, int y, int w, int h) const;
-    Image GrabScreen() const { return Grab(0, 0, width_, height_); }
+    Image GrabScreen() const { return Grab(0, 0, Width(), Height()); }
 
     // Top-level windows that are mapped, in stacking order (bottom first).
     std::vector<Window> MappedTopLevels() const;
@@ -77,56 +77,26 @@ public:
     void SetRootPixmap(const Image& image) const;
 
 private:
-    pid_t pid_ = -1;
-    std::string name_;
     Display* display_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
 };
 
-// A temporary XDG_CONFIG_HOME holding Glimtuck/Glimtuck.ini.
-class ConfigHome {
-public:
-    ConfigHome();
-    ~ConfigHome();
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path IniPath() const { return path_ / "Glimtuck" / "Glimtuck.ini"; }
-    // Writes [Settings] with the given keys and values.
-    void Write(const std::map<std::string, std::string>& values) const;
-    // The values of [Settings] as the file holds them; empty when there is no file.
-    std::map<std::string, std::string> Read() const;
+using support::ConfigHome;
+using support::Program;
+using support::ProgramPath;
+using support::WaitUntil;
 
-private:
-    std::filesystem::path path_;
-};
+// Starts "/s" with the settings and expects shown to hold within 5 s; a failure shows what the
+// program wrote to standard error.
+// Five separate real motions, after which (and settle) the saver must still run, then a sixth
+// that must end it with status 0.
+void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,
+                                std::chrono::milliseconds settle);
 
-// The real program, started in the given X server with the given config home.
-class Program {
-public:
-    Program(const Xvfb& server, const ConfigHome& config, const std::vector<std::string>& args,
-            const std::map<std::string, std::string>& extraEnv = {},
-            const std::vector<std::string>& removedEnv = {});
-    ~Program();  // kills it if still running
+std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
+                                           const support::Settings& values,
+                                           const std::function<bool()>& shown,
+                                           const std::map<std::string, std::string>& env = {});
 
-    pid_t Pid() const { return pid_; }
-    bool Running();
-    // Exit status (or 128 + signal); nothing when it has not ended within the timeout.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    void Signal(int signal) const;
-    std::string Stderr() const;
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-    std::filesystem::path stderrPath_;
-};
-
-// Polls until the condition holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-               std::chrono::milliseconds step = std::chrono::milliseconds(20));
-
-// The path of the built program.
-std::string ProgramPath();
 // Where tests keep screenshots for people to look at.
 std::filesystem::path ArtifactDir();
 

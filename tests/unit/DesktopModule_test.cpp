@@ -27,8 +27,8 @@ class TestDevice;
 
 // Deletes its bitmap and palette through the device when the last reference goes.
 struct TestPicture final : PictureObject {
-    TestPicture(TestDevice& device, GraphicsHandle bitmap, GraphicsHandle palette)
-        : device(device), bitmap(bitmap), palette(palette) {}
+    TestPicture(TestDevice& owner, GraphicsHandle ownBitmap, GraphicsHandle ownPalette)
+        : device(owner), bitmap(ownBitmap), palette(ownPalette) {}
     ~TestPicture() override;
     TestDevice& device;
     GraphicsHandle bitmap;

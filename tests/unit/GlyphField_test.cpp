@@ -156,7 +156,7 @@ TEST(GlyphFieldSetUp, GlyphCodesStayIn33To254WhateverTheDraw) {
 TEST(GlyphFieldSetUp, TagsMatchTheHeadingsForEveryNumber) {
     Field f(8);
     for (int n = 1; n <= 8; ++n) {
-        f.random.Push({0.5f, 0.5f, 0, 0, 0, 0.5f, (n - 1) / 8.0f + 0.01f});
+        f.random.Push({0.5f, 0.5f, 0, 0, 0, 0.5f, static_cast<float>(n - 1) / 8.0f + 0.01f});
     }
     f.field.SetUp();
     for (int i = 0; i < 8; ++i) {

@@ -3,14 +3,15 @@
 
 #include "app/HostWindowId.h"
 
-using Kind = HostWindowRequest::Kind;
-
 TEST(HostWindowId, NotSetMeansFullScreenButSetAndEmptyIsRefused) {
-    EXPECT_EQ(ParseHostWindow(std::nullopt).kind, Kind::None);
+    const HostWindowRequest unset = ParseHostWindow(std::nullopt);
+    ASSERT_TRUE(unset.HasValue());
+    EXPECT_FALSE(unset.Value().has_value());
+    EXPECT_TRUE(unset.Reason().empty());
     for (const char* text : {"", "  \t"}) {
         const HostWindowRequest request = ParseHostWindow(text);
-        EXPECT_EQ(request.kind, Kind::Invalid);
-        EXPECT_NE(request.problem.find("is empty"), std::string::npos) << request.problem;
+        EXPECT_FALSE(request.HasValue());
+        EXPECT_NE(request.Reason().find("is empty"), std::string::npos) << request.Reason();
     }
 }
 
@@ -23,9 +24,9 @@ TEST(HostWindowId, HexadecimalAndDecimalIds) {
     for (const auto& [text, id] : cases) {
         SCOPED_TRACE(text);
         const HostWindowRequest request = ParseHostWindow(text);
-        EXPECT_EQ(request.kind, Kind::Window);
-        EXPECT_EQ(request.id, id);
-        EXPECT_TRUE(request.problem.empty());
+        ASSERT_TRUE(request.HasValue()) << request.Reason();
+        EXPECT_EQ(request.Value(), std::optional<uint32_t>(id));
+        EXPECT_TRUE(request.Reason().empty());
     }
 }
 
@@ -34,18 +35,17 @@ TEST(HostWindowId, ValuesThatNameNoXWindowAreRefusedWithAReason) {
                              "0x20000000", "4294967296", "99999999999999999999999", "x11"}) {
         SCOPED_TRACE(text);
         const HostWindowRequest request = ParseHostWindow(text);
-        EXPECT_EQ(request.kind, Kind::Invalid);
-        EXPECT_EQ(request.id, 0u);
-        EXPECT_NE(request.problem.find("XSCREENSAVER_WINDOW="), std::string::npos);
-        EXPECT_NE(request.problem.find(text), std::string::npos) << request.problem;
+        EXPECT_FALSE(request.HasValue());
+        EXPECT_NE(request.Reason().find("XSCREENSAVER_WINDOW="), std::string::npos);
+        EXPECT_NE(request.Reason().find(text), std::string::npos) << request.Reason();
     }
 }
 
 TEST(HostWindowId, TheMessageStaysOneShortPrintableLine) {
     const std::string hostile = std::string("evil\n\x1b[2J") + std::string(500, 'A');
     const HostWindowRequest request = ParseHostWindow(hostile);
-    ASSERT_EQ(request.kind, Kind::Invalid);
-    EXPECT_EQ(request.problem.find('\n'), std::string::npos);
-    EXPECT_EQ(request.problem.find('\x1b'), std::string::npos);
-    EXPECT_LT(request.problem.size(), 120u);
+    ASSERT_FALSE(request.HasValue());
+    EXPECT_EQ(request.Reason().find('\n'), std::string::npos);
+    EXPECT_EQ(request.Reason().find('\x1b'), std::string::npos);
+    EXPECT_LT(request.Reason().size(), 120u);
 }
