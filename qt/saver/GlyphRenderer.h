@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "qt/platform/ScreenMetrics.h"
-#include "saver/GlyphField.h"
 #include "qt/saver/PictographFont.h"
+#include "saver/GlyphField.h"
 
 class QPainter;
 
@@ -50,6 +50,14 @@ public:
     // Spans in a row closer than this merge: one request fewer to paint and flush is worth
     // more than this many pixels more.
     static constexpr int kMergeGapPixels = 16;
+
+    // A shown glyph's sprite and where its ink lies.
+    struct Placed {
+        QRect rect;
+        const QImage* image;
+    };
+    // The shown glyphs whose ink meets bounds, in object order; valid until the next call.
+    const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
 
 private:
     struct SpriteKey {
@@ -88,9 +96,5 @@ private:
     std::vector<std::vector<Span>> rows_;
     std::vector<QRect> rects_;
     // The glyphs a paint draws, kept between frames to spare the allocation.
-    struct Placed {
-        QRect rect;
-        const QImage* image;
-    };
     std::vector<Placed> placed_;
 };

@@ -25,6 +25,7 @@
 #include "app/Variables.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
+#include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
 
 namespace {
@@ -108,6 +109,8 @@ void frmMain::RunPath() {
         pointer_.ShowCursor(false);
         ApplyPointerState();
     }
+
+    ChoosePaintPath();
 
     // R3: an interval of 0 or below leaves the timer inactive.
     const int interval = TickInterval(s.OverallSpeed);
@@ -285,7 +288,33 @@ QRect frmMain::AuthorLabelRect() const {
                  metrics_.ToPixelsY(kAuthorLabelHeightTwips));
 }
 
+void frmMain::ChoosePaintPath() {
+    std::string why = "GLIMTUCK_RENDER=qt";
+    if (qEnvironmentVariable("GLIMTUCK_RENDER") != QLatin1String("qt"))
+        serverFrames_ = XRenderFrames::ForWidget(*this, &why);
+    if (serverFrames_) {
+        setAttribute(Qt::WA_PaintOnScreen);
+        return;
+    }
+    std::fprintf(stderr, "glimtuck: frames painted by Qt: %s\n", why.c_str());
+}
+
+QPaintEngine* frmMain::paintEngine() const {
+    return serverFrames_ ? nullptr : QWidget::paintEngine();
+}
+
+void frmMain::PaintOnServer(const QRegion& region) {
+    serverFrames_->SetBackdrop(backColour_, picture_ ? &picture_->image : nullptr);
+    serverFrames_->SetLabel(authorLabelVisible_ ? AuthorLabelRect() : QRect(), authorCaption_,
+                            font(), authorColour_, QSize(logicalDpiX(), logicalDpiY()));
+    serverFrames_->Paint(region, renderer_.Placements(region.boundingRect(), field_));
+}
+
 void frmMain::paintEvent(QPaintEvent* event) {
+    if (serverFrames_) {
+        PaintOnServer(event->region());
+        return;
+    }
     QPainter painter(this);
     // The picture unscaled from the top-left corner (at the screen's pixel ratio, so one
     // picture pixel per device pixel), the back colour wherever it does not reach.
@@ -382,7 +411,13 @@ void frmMain::Frame() {
     sinceFrame_.restart();
     const QRegion damage = renderer_.TakeDamage(field_);
     // At once, so the places just taken as painted are painted before the next tick.
-    if (!damage.isEmpty()) repaint(damage);
+    if (!damage.isEmpty()) {
+        if (serverFrames_) {
+            PaintOnServer(damage);
+        } else {
+            repaint(damage);
+        }
+    }
     const double costMs = sinceFrame_.nsecsElapsed() / 1e6;
     frameCostMs_ += kFrameCostSmoothing * (costMs - frameCostMs_);
 }

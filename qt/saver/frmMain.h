@@ -15,15 +15,16 @@
 #include <memory>
 
 #include "platform/PointerCounter.h"
-#include "qt/platform/ScreenMetrics.h"
 #include "platform/SystemRandom.h"
-#include "saver/GlyphField.h"
+#include "qt/platform/ScreenMetrics.h"
 #include "qt/saver/GlyphRenderer.h"
 #include "qt/saver/MetricsScreen.h"
 #include "qt/saver/PictographFont.h"
 #include "qt/snapshot/Picture.h"
+#include "saver/GlyphField.h"
 
 struct Variables;
+class XRenderFrames;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -70,6 +71,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // None while frames are drawn on the X server: Qt then leaves the window to us.
+    QPaintEngine* paintEngine() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -88,6 +91,9 @@ private:
     QSize LogicalSize(QSize devicePixels) const;
     void RequestFrame();
     void Frame();
+    // On X11 with RENDER, frames are drawn on the server; Qt paints them otherwise.
+    void ChoosePaintPath();
+    void PaintOnServer(const QRegion& region);
     void ShowCovering();
     // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
     void TakeSnapshot();
@@ -125,6 +131,7 @@ private:
     PictographFont pictographs_{metrics_};
     GlyphField field_;
     GlyphRenderer renderer_{pictographs_, metrics_};
+    std::unique_ptr<XRenderFrames> serverFrames_;
     // Frames follow the ticks but come no more often than the screen refreshes.
     QTimer frameTimer_;
     QElapsedTimer sinceFrame_;

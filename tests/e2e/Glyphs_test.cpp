@@ -83,10 +83,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
 
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
-    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
+    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
+                                             const std::map<std::string, std::string>& env = {}) {
         config.Write(values);
         auto program =
-            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"});
+            std::make_unique<e2e::Program>(server, config, std::vector<std::string>{"/s"}, env);
         const bool up = e2e::WaitUntil(
             [&] {
                 if (!server.CoveredByAWindow()) return false;
@@ -168,4 +169,30 @@ TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
     const auto status = saver->WaitExit(2s);
     ASSERT_TRUE(status.has_value()) << "the sixth motion did not end the saver";
     EXPECT_EQ(*status, 0);
+}
+
+TEST_F(GlyphsE2E, QtPaintsTheFramesWhenToldAndSaysSoTheServerPathSaysNothing) {
+    const struct {
+        const char* render;
+        bool saysQt;
+    } cases[] = {{"qt", true}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.render);
+        auto saver = StartSaver({}, {{"GLIMTUCK_RENDER", c.render}});
+        const e2e::Image first = server.GrabScreen();
+        std::this_thread::sleep_for(300ms);
+        const e2e::Image second = server.GrabScreen();
+        EXPECT_GE(FindBlobs(second).count, 55);
+        int differ = 0;
+        for (size_t i = 0; i < first.pixels.size(); ++i)
+            differ += first.pixels[i] != second.pixels[i];
+        EXPECT_GT(differ, 5000) << "the glyphs did not move";
+        const std::string err = saver->Stderr();
+        EXPECT_EQ(
+            err.find("glimtuck: frames painted by Qt: GLIMTUCK_RENDER=qt") != std::string::npos,
+            c.saysQt)
+            << err;
+        saver->Signal(SIGKILL);
+        saver->WaitExit(2s);
+    }
 }
