@@ -136,36 +136,41 @@ void XRenderFrames::Free(xcb_render_picture_t& picture) {
 
 xcb_render_picture_t XRenderFrames::Upload(const QImage& source) {
     if (source.isNull()) return 0;
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(1.0);
-    if (swapBytes_) {
-        for (int y = 0; y < image.height(); ++y) {
-            auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                line[x] = __builtin_bswap32(line[x]);
+    // Qt's 32-bit formats already hold premultiplied ARGB (RGB32 with opaque alpha): those go
+    // up from their own memory, without a copy of a screen-sized picture.
+    const bool argb = source.format() == QImage::Format_RGB32 ||
+                      source.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool direct =
+        argb && !swapBytes_ && source.bytesPerLine() == qsizetype(source.width()) * 4;
+    QImage converted;
+    if (!direct) {
+        // A copy has rows without padding.
+        converted =
+            argb ? source.copy() : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (swapBytes_) {
+            for (int y = 0; y < converted.height(); ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(converted.scanLine(y));
+                for (int x = 0; x < converted.width(); ++x)
+                    line[x] = __builtin_bswap32(line[x]);
+            }
         }
     }
+    const QImage& image = direct ? source : converted;
     const auto width = static_cast<uint16_t>(image.width());
     const auto height = static_cast<uint16_t>(image.height());
     const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
     xcb_create_pixmap(connection_, kArgbDepth, pixmap, root_, width, height);
     const xcb_gcontext_t gc = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
-    // In strips that each fit one request.
+    // In strips that each fit one request; 32-bit rows are contiguous.
     const size_t rowBytes = size_t(width) * 4;
     const size_t maxBytes = size_t(xcb_get_maximum_request_length(connection_)) * 4;
     const int rowsPerStrip = std::max<int>(1, int((maxBytes - kPutImageHeaderBytes) / rowBytes));
     for (int top = 0; top < height; top += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, height - top);
-        QByteArray strip;
-        strip.reserve(qsizetype(rowBytes) * rows);
-        for (int y = top; y < top + rows; ++y)
-            strip.append(reinterpret_cast<const char*>(image.constScanLine(y)),
-                         qsizetype(rowBytes));
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width,
                       static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, kArgbDepth,
-                      static_cast<uint32_t>(strip.size()),
-                      reinterpret_cast<const uint8_t*>(strip.constData()));
+                      static_cast<uint32_t>(rowBytes * size_t(rows)), image.constScanLine(top));
     }
     xcb_free_gc(connection_, gc);
     const xcb_render_picture_t picture = xcb_generate_id(connection_);
