@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "qt/platform/ScreenMetrics.h"
-#include "qt/saver/PictographFont.h"
 #include "saver/GlyphField.h"
+#include "qt/saver/PictographFont.h"
 
 class QPainter;
 

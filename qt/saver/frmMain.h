@@ -15,13 +15,13 @@
 #include <memory>
 
 #include "platform/PointerCounter.h"
-#include "platform/SystemRandom.h"
 #include "qt/platform/ScreenMetrics.h"
+#include "platform/SystemRandom.h"
+#include "saver/GlyphField.h"
 #include "qt/saver/GlyphRenderer.h"
 #include "qt/saver/MetricsScreen.h"
 #include "qt/saver/PictographFont.h"
 #include "qt/snapshot/Picture.h"
-#include "saver/GlyphField.h"
 
 struct Variables;
 class XRenderFrames;
