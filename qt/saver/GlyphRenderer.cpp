@@ -102,10 +102,9 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     return region;
 }
 
-void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
-                          const BackdropPainter& backdrop) {
+const std::vector<GlyphRenderer::Placed>& GlyphRenderer::Placements(const QRect& bounds,
+                                                                    const GlyphField& field) {
     const auto& glyphs = field.Label1();
-    const QRect bounds = region.boundingRect();
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
     placed_.clear();
     for (size_t i = 0; i < n; ++i) {
@@ -113,6 +112,12 @@ void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphF
         const QRect r = InkRect(i, glyphs[i]);
         if (bounds.intersects(r)) placed_.push_back(Placed{r, &spriteOf_[i].image});
     }
+    return placed_;
+}
+
+void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
+                          const BackdropPainter& backdrop) {
+    Placements(region.boundingRect(), field);
     painter.save();
     for (const QRect& part : region) {
         painter.setClipRect(part);

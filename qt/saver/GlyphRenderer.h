@@ -47,6 +47,14 @@ public:
 
     static constexpr int kRowPixels = GlyphDamage::kRowPixels;
 
+    // A shown glyph's sprite and where its ink lies.
+    struct Placed {
+        QRect rect;
+        const QImage* image;
+    };
+    // The shown glyphs whose ink meets bounds, in object order; valid until the next call.
+    const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
+
 private:
     struct SpriteKey {
         uint8_t caption;
@@ -77,9 +85,5 @@ private:
     std::vector<::PixelRect> ink_;  // the core type, not the method
     std::vector<QRect> rects_;
     // The glyphs a paint draws, kept between frames to spare the allocation.
-    struct Placed {
-        QRect rect;
-        const QImage* image;
-    };
     std::vector<Placed> placed_;
 };

@@ -22,6 +22,7 @@
 #include "app/Variables.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
+#include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
 
 namespace {
@@ -41,6 +42,7 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
                  WarningSink warn, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       endProgram_(std::move(endProgram)),
+      warn_(warn),
       metrics_(PrimaryScreenMetrics()),
       scene_(variables, metrics_, warn),
       form_(*this, variables, pointer, scene_.field, warn) {
@@ -140,6 +142,7 @@ void frmMain::Show() {
     // Without a window manager a full-screen request does nothing: set the geometry as well.
     setGeometry(metrics_.geometry);
     if (isVisible()) return;
+    ChoosePaintPath();
     show();
     if (!Hosted()) activateWindow();
 }
@@ -203,7 +206,12 @@ void frmMain::RequestFrame(int delayMs) {
 void frmMain::PaintFrame() {
     const QRegion damage = scene_.renderer.TakeDamage(scene_.field);
     // At once, so the places just taken as painted are painted before the next tick.
-    if (!damage.isEmpty()) repaint(damage);
+    if (damage.isEmpty()) return;
+    if (serverFrames_) {
+        PaintOnServer(damage);
+    } else {
+        repaint(damage);
+    }
 }
 
 void frmMain::Repaint() {
@@ -261,7 +269,37 @@ QRect frmMain::AuthorLabelRect() const {
                  metrics_.ToPixelsX(label.width), metrics_.ToPixelsY(label.height));
 }
 
+void frmMain::ChoosePaintPath() {
+    if (paintPathChosen_) return;
+    paintPathChosen_ = true;
+    std::string why = "GLIMTUCK_RENDER=qt";
+    if (qEnvironmentVariable("GLIMTUCK_RENDER") != QLatin1String("qt"))
+        serverFrames_ = XRenderFrames::ForWidget(*this, &why);
+    if (serverFrames_) {
+        setAttribute(Qt::WA_PaintOnScreen);
+        return;
+    }
+    if (warn_) warn_("frames painted by Qt: " + why);
+}
+
+QPaintEngine* frmMain::paintEngine() const {
+    return serverFrames_ ? nullptr : QWidget::paintEngine();
+}
+
+void frmMain::PaintOnServer(const QRegion& region) {
+    const AuthorLabel& label = form_.Author();
+    serverFrames_->SetBackdrop(backColour_, picture_ ? &picture_->image : nullptr);
+    serverFrames_->SetLabel(label.visible ? AuthorLabelRect() : QRect(),
+                            QString::fromStdString(label.caption), font(), authorColour_,
+                            QSize(logicalDpiX(), logicalDpiY()));
+    serverFrames_->Paint(region, scene_.renderer.Placements(region.boundingRect(), scene_.field));
+}
+
 void frmMain::paintEvent(QPaintEvent* event) {
+    if (serverFrames_) {
+        PaintOnServer(event->region());
+        return;
+    }
     QPainter painter(this);
     // The picture unscaled from the top-left corner (at the screen's pixel ratio, so one
     // picture pixel per device pixel), the back colour wherever it does not reach.

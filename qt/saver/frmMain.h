@@ -23,6 +23,7 @@
 #include "saver/SaverWindow.h"
 
 struct Variables;
+class XRenderFrames;
 
 class frmMain : public QWidget, private SaverWindow {
     Q_OBJECT
@@ -61,6 +62,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // None while frames are drawn on the X server: Qt then leaves the window to us.
+    QPaintEngine* paintEngine() const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -92,8 +95,13 @@ private:
     PicturePtr TakeBackdrop();
     QSize LogicalSize(QSize devicePixels) const;
     void TryGrab();
+    // On X11 with RENDER, frames are drawn on the server; Qt paints them otherwise. Chosen
+    // once, when the window is first shown, after every change of its flags.
+    void ChoosePaintPath();
+    void PaintOnServer(const QRegion& region);
 
     std::function<void(int)> endProgram_;
+    WarningSink warn_;
     std::function<void()> showSettings_;
     ScreenMetrics metrics_;
     GlyphScene scene_;
@@ -110,6 +118,8 @@ private:
     std::unique_ptr<QWindow> hostWindow_;
     PicturePtr hostPicture_;  // as the host gave it; scaled to the surface when used
     QColor authorColour_;
+    std::unique_ptr<XRenderFrames> serverFrames_;
+    bool paintPathChosen_ = false;
 #ifdef GLIMTUCK_TICK_COUNTER
     void ReportTicks();
     static double ProcessCpuSeconds();

@@ -83,7 +83,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
 
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
-    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values) {
+    std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
+                                             const std::map<std::string, std::string>& env = {}) {
         return e2e::StartSaverShowing(server, config, values, [&] {
             if (!server.CoveredByAWindow()) return false;
             const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
@@ -95,7 +96,7 @@ protected:
                 }
             }
             return back > 1000 && ink > 0;
-        });
+        }, env);
     }
 
     e2e::Xvfb server{1920, 1080};
@@ -152,4 +153,30 @@ TEST_F(GlyphsE2E, AtFullSpeedWithTwoHundredGlyphsTheSixthMoveStillEndsIt) {
     auto saver =
         StartSaver({{"OverallSpeed", "1000"}, {"NumberOfObjects", "200"}, {"ObjectSize", "40"}});
     e2e::ExpectTheSixthMotionEndsIt(server, *saver, 200ms);
+}
+
+TEST_F(GlyphsE2E, QtPaintsTheFramesWhenToldAndSaysSoTheServerPathSaysNothing) {
+    const struct {
+        const char* render;
+        bool saysQt;
+    } cases[] = {{"qt", true}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.render);
+        auto saver = StartSaver({}, {{"GLIMTUCK_RENDER", c.render}});
+        const e2e::Image first = server.GrabScreen();
+        std::this_thread::sleep_for(300ms);
+        const e2e::Image second = server.GrabScreen();
+        EXPECT_GE(FindBlobs(second).count, 55);
+        int differ = 0;
+        for (size_t i = 0; i < first.pixels.size(); ++i)
+            differ += first.pixels[i] != second.pixels[i];
+        EXPECT_GT(differ, 5000) << "the glyphs did not move";
+        const std::string err = saver->Stderr();
+        EXPECT_EQ(
+            err.find("glimtuck: frames painted by Qt: GLIMTUCK_RENDER=qt") != std::string::npos,
+            c.saysQt)
+            << err;
+        saver->Signal(SIGKILL);
+        saver->WaitExit(2s);
+    }
 }

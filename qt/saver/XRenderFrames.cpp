@@ -1,0 +1,270 @@
+// Server-side pictures and the per-rectangle composites of a saver frame.
+#include "qt/saver/XRenderFrames.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint8_t kArgbDepth = 32;
+// Looks kept on the server beyond this many are dropped when a frame does not use them.
+constexpr int kSpritesKept = 512;
+constexpr size_t kPutImageHeaderBytes = 24;
+constexpr double kMetresPerInch = 0.0254;
+
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+bool IsStandardArgb(const xcb_render_pictforminfo_t& f) {
+    const xcb_render_directformat_t& d = f.direct;
+    return f.type == XCB_RENDER_PICT_TYPE_DIRECT && f.depth == kArgbDepth && d.alpha_shift == 24 &&
+           d.alpha_mask == 0xff && d.red_shift == 16 && d.red_mask == 0xff && d.green_shift == 8 &&
+           d.green_mask == 0xff && d.blue_shift == 0 && d.blue_mask == 0xff;
+}
+
+uint16_t Wide(int channel) {
+    return static_cast<uint16_t>(channel * 0x101);
+}
+
+xcb_rectangle_t XRect(const QRect& r) {
+    return xcb_rectangle_t{static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                           static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())};
+}
+
+}  // namespace
+
+std::unique_ptr<XRenderFrames> XRenderFrames::ForWidget(QWidget& widget, std::string* why) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        *why = "not on X11 (platform " + QGuiApplication::platformName().toStdString() + ")";
+        return nullptr;
+    }
+    if (widget.devicePixelRatioF() != 1.0) {
+        *why = "the screen is scaled";
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        *why = "no X connection";
+        return nullptr;
+    }
+    return Create(connection, static_cast<xcb_window_t>(widget.winId()), why);
+}
+
+std::unique_ptr<XRenderFrames> XRenderFrames::Create(xcb_connection_t* connection,
+                                                     xcb_window_t window, std::string* why) {
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection, &xcb_render_id);
+    if (ext == nullptr || !ext->present) {
+        *why = "the X server has no RENDER extension";
+        return nullptr;
+    }
+    Freed<xcb_render_query_version_reply_t> version{xcb_render_query_version_reply(
+        connection, xcb_render_query_version(connection, 0, 11), nullptr)};
+    if (!version || (version->major_version == 0 && version->minor_version < 2)) {
+        *why = "the X server's RENDER is older than 0.2";
+        return nullptr;
+    }
+    Freed<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr)};
+    Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)};
+    Freed<xcb_render_query_pict_formats_reply_t> formats{xcb_render_query_pict_formats_reply(
+        connection, xcb_render_query_pict_formats(connection), nullptr)};
+    if (!attributes || !geometry || !formats) {
+        *why = "the window or the server's picture formats cannot be read";
+        return nullptr;
+    }
+    xcb_render_pictformat_t argb = 0;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.reply); it.rem;
+         xcb_render_pictforminfo_next(&it)) {
+        if (IsStandardArgb(*it.data)) argb = it.data->id;
+    }
+    xcb_render_pictformat_t windowFormat = 0;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.reply); s.rem;
+         xcb_render_pictscreen_next(&s)) {
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
+             xcb_render_pictdepth_next(&d)) {
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem;
+                 xcb_render_pictvisual_next(&v)) {
+                if (v.data->visual == attributes->visual) windowFormat = v.data->format;
+            }
+        }
+    }
+    if (argb == 0 || windowFormat == 0) {
+        *why = "the X server lacks the picture formats needed";
+        return nullptr;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const bool swap = setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
+    return std::unique_ptr<XRenderFrames>(
+        new XRenderFrames(connection, window, geometry->root, windowFormat, argb, swap));
+}
+
+XRenderFrames::XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
+                             xcb_render_pictformat_t windowFormat,
+                             xcb_render_pictformat_t argbFormat, bool swapBytes)
+    : connection_(connection),
+      window_(window),
+      root_(root),
+      argbFormat_(argbFormat),
+      swapBytes_(swapBytes) {
+    windowPicture_ = xcb_generate_id(connection_);
+    xcb_render_create_picture(connection_, windowPicture_, window_, windowFormat, 0, nullptr);
+}
+
+XRenderFrames::~XRenderFrames() {
+    Free(windowPicture_);
+    Free(backdrop_);
+    Free(label_);
+    for (Sprite& sprite : sprites_)
+        Free(sprite.picture);
+    xcb_flush(connection_);
+}
+
+void XRenderFrames::Free(xcb_render_picture_t& picture) {
+    if (picture != 0) xcb_render_free_picture(connection_, picture);
+    picture = 0;
+}
+
+xcb_render_picture_t XRenderFrames::Upload(const QImage& source) {
+    if (source.isNull()) return 0;
+    // Qt's 32-bit formats already hold premultiplied ARGB (RGB32 with opaque alpha): those go
+    // up from their own memory, without a copy of a screen-sized picture.
+    const bool argb = source.format() == QImage::Format_RGB32 ||
+                      source.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool direct =
+        argb && !swapBytes_ && source.bytesPerLine() == qsizetype(source.width()) * 4;
+    QImage converted;
+    if (!direct) {
+        // A copy has rows without padding.
+        converted =
+            argb ? source.copy() : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (swapBytes_) {
+            for (int y = 0; y < converted.height(); ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(converted.scanLine(y));
+                for (int x = 0; x < converted.width(); ++x)
+                    line[x] = __builtin_bswap32(line[x]);
+            }
+        }
+    }
+    const QImage& image = direct ? source : converted;
+    const auto width = static_cast<uint16_t>(image.width());
+    const auto height = static_cast<uint16_t>(image.height());
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, kArgbDepth, pixmap, root_, width, height);
+    const xcb_gcontext_t gc = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
+    // In strips that each fit one request; 32-bit rows are contiguous.
+    const size_t rowBytes = size_t(width) * 4;
+    const size_t maxBytes = size_t(xcb_get_maximum_request_length(connection_)) * 4;
+    const int rowsPerStrip = std::max<int>(1, int((maxBytes - kPutImageHeaderBytes) / rowBytes));
+    for (int top = 0; top < height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - top);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width,
+                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, kArgbDepth,
+                      static_cast<uint32_t>(rowBytes * size_t(rows)), image.constScanLine(top));
+    }
+    xcb_free_gc(connection_, gc);
+    const xcb_render_picture_t picture = xcb_generate_id(connection_);
+    xcb_render_create_picture(connection_, picture, pixmap, argbFormat_, 0, nullptr);
+    xcb_free_pixmap(connection_, pixmap);  // the picture keeps it
+    return picture;
+}
+
+void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
+    back_ = xcb_render_color_t{Wide(back.red()), Wide(back.green()), Wide(back.blue()), 0xffff};
+    const qint64 key = picture != nullptr && !picture->isNull() ? picture->cacheKey() : 0;
+    if (key == backdropKey_) return;
+    Free(backdrop_);
+    backdropKey_ = key;
+    backdropArea_ = QRect();
+    if (key == 0) return;
+    backdrop_ = Upload(*picture);
+    backdropArea_ = QRect(QPoint(0, 0), picture->size());
+}
+
+void XRenderFrames::SetLabel(const QRect& box, const QString& text, const QFont& font,
+                             QColor colour, QSize dpi) {
+    if (box == labelBox_ && text == labelText_ && font == labelFont_ && colour == labelColour_ &&
+        dpi == labelDpi_ && (label_ != 0 || box.isEmpty())) {
+        return;
+    }
+    Free(label_);
+    labelBox_ = box;
+    labelText_ = text;
+    labelFont_ = font;
+    labelColour_ = colour;
+    labelDpi_ = dpi;
+    if (box.isEmpty()) return;
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    // Text in points takes the window's size, not the image's default resolution.
+    image.setDotsPerMeterX(qRound(dpi.width() / kMetresPerInch));
+    image.setDotsPerMeterY(qRound(dpi.height() / kMetresPerInch));
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setPen(colour);
+        p.setFont(font);
+        p.drawText(QRect(QPoint(0, 0), box.size()), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    label_ = Upload(image);
+}
+
+xcb_render_picture_t XRenderFrames::SpriteFor(const QImage& image) {
+    const qint64 key = image.cacheKey();
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) it = sprites_.insert(key, Sprite{Upload(image), frame_});
+    it->usedInFrame = frame_;
+    return it->picture;
+}
+
+void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs) {
+    ++frame_;
+    const auto over = [&](xcb_render_picture_t source, const QRect& at, const QRect& part) {
+        const QRect meet = at & part;
+        if (source == 0 || meet.isEmpty()) return;
+        xcb_render_composite(
+            connection_, XCB_RENDER_PICT_OP_OVER, source, 0, windowPicture_,
+            static_cast<int16_t>(meet.x() - at.x()), static_cast<int16_t>(meet.y() - at.y()), 0, 0,
+            static_cast<int16_t>(meet.x()), static_cast<int16_t>(meet.y()),
+            static_cast<uint16_t>(meet.width()), static_cast<uint16_t>(meet.height()));
+    };
+    for (const QRect& part : region) {
+        if (!backdropArea_.contains(part)) {
+            const xcb_rectangle_t r = XRect(part);
+            xcb_render_fill_rectangles(connection_, XCB_RENDER_PICT_OP_SRC, windowPicture_, back_,
+                                       1, &r);
+        }
+        const QRect shown = part & backdropArea_;
+        if (!shown.isEmpty()) {
+            xcb_render_composite(
+                connection_, XCB_RENDER_PICT_OP_SRC, backdrop_, 0, windowPicture_,
+                static_cast<int16_t>(shown.x()), static_cast<int16_t>(shown.y()), 0, 0,
+                static_cast<int16_t>(shown.x()), static_cast<int16_t>(shown.y()),
+                static_cast<uint16_t>(shown.width()), static_cast<uint16_t>(shown.height()));
+        }
+        for (const GlyphRenderer::Placed& p : glyphs) {
+            if (p.rect.intersects(part)) over(SpriteFor(*p.image), p.rect, part);
+        }
+        over(label_, labelBox_, part);
+    }
+    if (sprites_.size() > kSpritesKept) {
+        for (auto it = sprites_.begin(); it != sprites_.end();) {
+            if (it->usedInFrame == frame_) {
+                ++it;
+                continue;
+            }
+            Free(it->picture);
+            it = sprites_.erase(it);
+        }
+    }
+    xcb_flush(connection_);
+}

@@ -1,0 +1,86 @@
+// The saver's frames drawn on the X server with RENDER: the backdrop picture, each glyph look
+// and the maker's name live there as pictures, uploaded once; a frame sends only fills and
+// composites of the damaged rectangles, so no image of the screen passes per frame.
+#pragma once
+
+#include <xcb/render.h>
+#include <xcb/xcb.h>
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/saver/GlyphRenderer.h"
+
+class QWidget;
+
+class XRenderFrames {
+public:
+    // None when the connection lacks RENDER 0.2 or the window's pixel format; why says which.
+    static std::unique_ptr<XRenderFrames> Create(xcb_connection_t* connection, xcb_window_t window,
+                                                 std::string* why);
+    // For a widget on Qt's xcb platform at one device pixel per pixel; creates its window.
+    static std::unique_ptr<XRenderFrames> ForWidget(QWidget& widget, std::string* why);
+    ~XRenderFrames();
+    XRenderFrames(const XRenderFrames&) = delete;
+    XRenderFrames& operator=(const XRenderFrames&) = delete;
+
+    xcb_window_t Window() const { return window_; }
+
+    // What lies under the glyphs: the back colour, and the picture from the top-left corner,
+    // one pixel per pixel. Uploads only when the picture is a different one.
+    void SetBackdrop(QColor back, const QImage* picture);
+    // The maker's name, drawn over everything in its box; an empty box draws none. The font is
+    // sized for a device of the given logical DPI (the window's). Renders and uploads only when
+    // something changed.
+    void SetLabel(const QRect& box, const QString& text, const QFont& font, QColor colour,
+                  QSize dpi);
+
+    // Each rectangle of the region: the backdrop, the glyphs meeting it in the order given,
+    // the maker's name; then the requests are sent. Parts outside the window are clipped away.
+    void Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs);
+
+private:
+    XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
+                  xcb_render_pictformat_t windowFormat, xcb_render_pictformat_t argbFormat,
+                  bool swapBytes);
+    // A server-side copy of the image with its alpha; 0 for a null image.
+    xcb_render_picture_t Upload(const QImage& image);
+    xcb_render_picture_t SpriteFor(const QImage& image);
+    void Free(xcb_render_picture_t& picture);
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    xcb_window_t root_;
+    xcb_render_pictformat_t argbFormat_;
+    bool swapBytes_;
+    xcb_render_picture_t windowPicture_ = 0;
+
+    xcb_render_color_t back_{0, 0, 0, 0xffff};
+    xcb_render_picture_t backdrop_ = 0;
+    QRect backdropArea_;
+    qint64 backdropKey_ = 0;
+
+    xcb_render_picture_t label_ = 0;
+    QRect labelBox_;
+    QString labelText_;
+    QFont labelFont_;
+    QColor labelColour_;
+    QSize labelDpi_;
+
+    // Glyph looks by image; looks unused by a frame go once there are many.
+    struct Sprite {
+        xcb_render_picture_t picture;
+        uint64_t usedInFrame;
+    };
+    QHash<qint64, Sprite> sprites_;
+    uint64_t frame_ = 0;
+};
