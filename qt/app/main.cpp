@@ -13,6 +13,7 @@
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "qt/platform/HostWindow.h"
+#include "qt/platform/HostPrivacy.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
 #include "qt/saver/frmMain.h"
@@ -74,7 +75,9 @@ int main(int argc, char* argv[]) {
         if (host) {
             const bool embedded = saverWindow.UseHostWindow(
                 host->Id(), host->Size(),
-                variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
+                variables.SaverSettings.DesktopBackground == 1 && HostAllowsDesktopImages()
+                    ? host->Screenshot()
+                    : nullptr);
             if (!embedded) {
                 std::fprintf(stderr,
                              "glimtuck: cannot draw into the host's window; not starting\n");

@@ -23,9 +23,12 @@
 #include "app/PackedColour.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
+#include "qt/platform/Compositor.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
+#include "qt/saver/KeyKindOf.h"
 #include "qt/snapshot/DesktopSnapshot.h"
+#include "saver/EndingKey.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       variables_(variables),
       pointer_(pointer),
       endProgram_(std::move(endProgram)),
-      metrics_(PrimaryScreenMetrics()),
+      metrics_(DesktopAreaMetrics()),
       field_(variables, screen_, pictographs_, random_, clock_, WarnLine) {
     setWindowTitle(QStringLiteral("1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,8 +131,12 @@ void frmMain::RunPath() {
     // R6: the second copy shows this window, so it must be on the screen with the first
     // picture; a copy of it unpainted would be black. Failing that the first one stays; with
     // no first picture there is nothing a second copy could add to the back colour.
+    // A compositing manager may still be fading the window in, so a second copy would hold
+    // a blend of the back colour; the first copy is what the window finally shows.
     if (s.DesktopBackground == 1) {
-        if (picture_ && PaintAndSync(*this, kPaintLimit)) TakeSnapshot();
+        if (picture_ && (Hosted() || !CompositorRunning()) && PaintAndSync(*this, kPaintLimit)) {
+            TakeSnapshot();
+        }
         ShowCovering();
     }
 
@@ -147,6 +154,10 @@ void frmMain::RunPath() {
     }
 
     // R11
+    if (!Hosted()) {
+        connect(&areaWatch_, &DesktopAreaWatch::Changed, this, &frmMain::DesktopAreaChanged,
+                Qt::UniqueConnection);
+    }
     ShowCovering();
     update();
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -169,9 +180,10 @@ void frmMain::ConfigurePath(const std::function<void()>& showSettings) {
 }
 
 void frmMain::TakeSnapshot() {
-    // A hosted saver's screen is covered by the host already: its picture is the desktop.
-    if (hostPicture_) {
-        picture_ = TakeBackdrop();
+    // A hosted saver's screen is covered by the host already: only the host's own picture is
+    // the desktop; a copy of the screen would show the host's covering window or its dialog.
+    if (Hosted()) {
+        if (hostPicture_) picture_ = TakeBackdrop();
         return;
     }
     std::string failure;
@@ -231,9 +243,27 @@ PicturePtr frmMain::TakeBackdrop() {
 }
 
 void frmMain::PlaceAuthorLabel() {
-    // Flush in the bottom-right corner, in twips.
-    authorTopTwips_ = metrics_.HeightTwips() - kAuthorLabelHeightTwips;
-    authorLeftTwips_ = metrics_.WidthTwips() - kAuthorLabelWidthTwips;
+    // Flush in the bottom-right corner, in twips: of the host's window, or of the primary
+    // monitor, which is always seen whatever the other monitors' sizes.
+    const QPoint corner = Hosted() ? QPoint(metrics_.geometry.width(), metrics_.geometry.height())
+                                   : DesktopNameCorner();
+    authorTopTwips_ = corner.y() * metrics_.twipsPerPixelY - kAuthorLabelHeightTwips;
+    authorLeftTwips_ = corner.x() * metrics_.twipsPerPixelX - kAuthorLabelWidthTwips;
+}
+
+void frmMain::DesktopAreaChanged() {
+    if (Hosted() || ended_) return;
+    // Only the area: the twips per pixel stay, so the glyphs' sizes and sprites stay valid.
+    const QRect area = DesktopAreaMetrics().geometry;
+    if (area.isEmpty() || area == metrics_.geometry) {
+        PlaceAuthorLabel();
+        update();
+        return;
+    }
+    metrics_.geometry = area;
+    setGeometry(metrics_.geometry);
+    PlaceAuthorLabel();
+    update();
 }
 
 void frmMain::ShowCovering() {
@@ -314,8 +344,8 @@ void frmMain::paintEvent(QPaintEvent* event) {
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
     if (Hosted()) return;  // the host ends a hosted saver, never input
-    // Only keys that produce a character count; Shift, arrows and function keys give none.
-    if (!event->text().isEmpty()) Form_KeyPress();
+    // Only keys that produce a character count; Delete, arrows and function keys give none.
+    if (EndsSaver(KeyKindOf(*event), event->text().toStdString())) Form_KeyPress();
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent*) {

@@ -16,6 +16,7 @@
 
 #include "platform/PointerCounter.h"
 #include "qt/platform/ScreenMetrics.h"
+#include "qt/platform/DesktopArea.h"
 #include "platform/SystemRandom.h"
 #include "saver/GlyphField.h"
 #include "qt/saver/GlyphRenderer.h"
@@ -92,11 +93,14 @@ private:
     // Takes a snapshot as the window's picture; on failure keeps the one it has, one line said.
     void TakeSnapshot();
     void GrabInput();
+    // Monitors came, went or changed size: cover the new area; the field reads it at once.
+    void DesktopAreaChanged();
 
     Variables& variables_;
     PointerCounter& pointer_;
     std::function<void()> endProgram_;
     ScreenMetrics metrics_;
+    DesktopAreaWatch areaWatch_;
 
     QTimer Timer1_;
     QTimer grabRetry_;

@@ -65,20 +65,29 @@ bool Image::SavePpm(const std::filesystem::path& path) const {
 }
 
 Xvfb::Xvfb(int width, int height, int depth) : width_(width), height_(height) {
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    Launch(XVFB_EXECUTABLE, {"-nolisten", "tcp", "-noreset", "-screen", "0", screen});
+}
+
+void Xvfb::Launch(const std::string& program, std::vector<std::string> arguments) {
     int fds[2];
     if (pipe(fds) != 0) return;
     SetCloseOnExec(fds[0]);
-    const std::string screen =
-        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const std::string fd = std::to_string(fds[1]);
+    arguments.push_back("-displayfd");
+    arguments.push_back(std::to_string(fds[1]));
     pid_ = fork();
     if (pid_ == 0) {
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, STDIN_FILENO);
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
-        execl(XVFB_EXECUTABLE, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-              "-screen", "0", screen.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -90,6 +99,71 @@ Xvfb::Xvfb(int width, int height, int depth) : width_(width), height_(height) {
     if (number.empty()) return;
     name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
+    if (display_ != nullptr && width_ == 0) ReadSize();
+}
+
+std::unique_ptr<Xvfb> Xvfb::DummyXorg(std::string& why) {
+    const std::filesystem::path xorg = "/usr/lib/xorg/Xorg";
+    const std::filesystem::path driver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+    if (!std::filesystem::exists(xorg) || !std::filesystem::exists(driver)) {
+        why =
+            "Xorg or its dummy video driver is not installed (xserver-xorg-core, "
+            "xserver-xorg-video-dummy)";
+        return nullptr;
+    }
+    // Without a display manager only root may start Xorg.
+    if (geteuid() != 0) {
+        why = "Xorg with the dummy driver needs root here";
+        return nullptr;
+    }
+    std::unique_ptr<Xvfb> server(new Xvfb(nullptr));
+    server->folder_ = MakeTempDir("glimtuck-xorg-");
+    const std::filesystem::path config = server->folder_ / "xorg.conf";
+    // No input devices of the machine's own and no switch of its consoles: XTest is the input.
+    std::ofstream(config) << R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1024x768"
+    Virtual 2048 1536
+  EndSubSection
+EndSection
+)";
+    server->Launch(xorg.string(),
+                   {"-config", config.string(), "-logfile", (server->folder_ / "Xorg.log").string(),
+                    "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts", "-keeptty"});
+    if (!server->Ok()) why = "Xorg did not start; see " + (server->folder_ / "Xorg.log").string();
+    return server;
+}
+
+void Xvfb::ReadSize() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, Root(), &attributes);
+    width_ = attributes.width;
+    height_ = attributes.height;
+}
+
+bool Xvfb::Xrandr(const std::string& arguments) const {
+    const std::string command = "DISPLAY=" + name_ + " xrandr " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 Xvfb::~Xvfb() {
@@ -104,6 +178,11 @@ Xvfb::~Xvfb() {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
         }
+    }
+    // The log is kept when the server never came up, for the reason to be read.
+    if (!folder_.empty() && display_ != nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 }
 
@@ -283,6 +362,8 @@ Program::Program(const Xvfb& server, const ConfigHome& config, const std::vector
     if (pid_ == 0) {
         setenv("DISPLAY", server.Name().c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        // A home of the test's own: the host's settings file is read from there.
+        setenv("HOME", config.Path().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XSCREENSAVER_WINDOW");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct Image {
 class Xvfb {
 public:
     explicit Xvfb(int width = 1280, int height = 800, int depth = 24);
+    // An Xorg server with the dummy video driver instead, one 1024x768 monitor to start with,
+    // its configuration and log in a temporary folder. Null, with `why` said, when this
+    // machine cannot run one (no Xorg, no dummy driver, not root).
+    static std::unique_ptr<Xvfb> DummyXorg(std::string& why);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -51,6 +56,10 @@ public:
 
     Image Grab(int x, int y, int w, int h) const;
     Image GrabScreen() const { return Grab(0, 0, width_, height_); }
+    // Reads the screen's size again, after a change of monitors.
+    void ReadSize();
+    // Runs xrandr with the given arguments on this server; true when it succeeded.
+    bool Xrandr(const std::string& arguments) const;
 
     // Top-level windows that are mapped, in stacking order (bottom first).
     std::vector<Window> MappedTopLevels() const;
@@ -77,11 +86,16 @@ public:
     void SetRootPixmap(const Image& image) const;
 
 private:
+    explicit Xvfb(std::nullptr_t) {}  // no server yet
+    // Starts the server with -displayfd added and connects to it.
+    void Launch(const std::string& program, std::vector<std::string> arguments);
+
     pid_t pid_ = -1;
     std::string name_;
     Display* display_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    std::filesystem::path folder_;  // a server's own files, removed with it
 };
 
 // A temporary XDG_CONFIG_HOME holding Glimtuck/Glimtuck.ini.
