@@ -105,8 +105,8 @@ void SaverForm::TakeSnapshot() {
 
 void SaverForm::PlaceAuthorLabel() {
     // Flush in the bottom-right corner, in twips.
-    AuthorLabel_.top = window_.SurfaceHeightTwips() - AuthorLabel_.height;
-    AuthorLabel_.left = window_.SurfaceWidthTwips() - AuthorLabel_.width;
+    AuthorLabel_.top = window_.NameCornerYTwips() - AuthorLabel_.height;
+    AuthorLabel_.left = window_.NameCornerXTwips() - AuthorLabel_.width;
 }
 
 void SaverForm::SurfaceResized() {

@@ -21,6 +21,11 @@ public:
     virtual double SurfaceWidthTwips() const = 0;
     // The surface's height in twips.
     virtual double SurfaceHeightTwips() const = 0;
+    // Where the maker's name has its bottom-right corner, in twips from the surface's origin:
+    // the bottom-right of a monitor that is seen (the primary one) when the surface spans
+    // several, else of the surface itself.
+    virtual double NameCornerXTwips() const { return SurfaceWidthTwips(); }
+    virtual double NameCornerYTwips() const { return SurfaceHeightTwips(); }
     // Sets the back colour shown wherever the picture does not reach.
     virtual void SetBackColour(int32_t packedColour) = 0;
     // Takes a desktop snapshot as the window's picture; on failure keeps the one it has and says

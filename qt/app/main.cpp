@@ -11,6 +11,8 @@
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
+#include "qt/platform/HostWindow.h"
+#include "qt/platform/HostPrivacy.h"
 #include "platform/PointerCounter.h"
 #include "qt/app/ApplicationIcon.h"
 #include "qt/app/EndProgram.h"
@@ -18,7 +20,6 @@
 #include "qt/app/SettingsStore.h"
 #include "qt/app/StderrWarnings.h"
 #include "qt/platform/DisplayPlatform.h"
-#include "qt/platform/HostWindow.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
@@ -106,7 +107,9 @@ int main(int argc, char* argv[]) {
         if (host) {
             const bool embedded = saverWindow.UseHostWindow(
                 host->Id(), host->Size(),
-                variables.SaverSettings.DesktopBackground == 1 ? host->Screenshot() : nullptr);
+                variables.SaverSettings.DesktopBackground == 1 && HostAllowsDesktopImages()
+                    ? host->Screenshot()
+                    : nullptr);
             if (!embedded) {
                 warn("cannot draw into the host's window; not starting");
                 EndProgram(1);

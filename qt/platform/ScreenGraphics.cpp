@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "qt/platform/DesktopArea.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/snapshot/Picture.h"
 
@@ -101,7 +102,8 @@ GraphicsHandle ScreenGraphics::GetDesktopWindow() {
 }
 
 ScreenTwips ScreenGraphics::Screen() {
-    const ScreenMetrics metrics = MetricsOf(screen_);
+    // The whole X screen, every monitor beside this one included.
+    const ScreenMetrics metrics = DesktopAreaMetrics(screen_);
     return ScreenTwips{metrics.WidthTwips(), metrics.HeightTwips(), metrics.twipsPerPixelX,
                        metrics.twipsPerPixelY};
 }

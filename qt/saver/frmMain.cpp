@@ -20,8 +20,11 @@
 #endif
 
 #include "app/Variables.h"
+#include "saver/EndingKey.h"
+#include "qt/platform/Compositor.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
+#include "qt/saver/KeyKindOf.h"
 #include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
 
@@ -43,7 +46,7 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       endProgram_(std::move(endProgram)),
       warn_(warn),
-      metrics_(PrimaryScreenMetrics()),
+      metrics_(DesktopAreaMetrics()),
       scene_(variables, metrics_, warn),
       form_(*this, variables, pointer, scene_.field, warn) {
     setWindowTitle(QStringLiteral("1"));
@@ -74,6 +77,10 @@ frmMain::~frmMain() {
 }
 
 void frmMain::RunPath() {
+    if (!Hosted()) {
+        connect(&areaWatch_, &DesktopAreaWatch::Changed, this, &frmMain::DesktopAreaChanged,
+                Qt::UniqueConnection);
+    }
     form_.RunPath();
 #ifdef GLIMTUCK_TICK_COUNTER
     runClock_.start();
@@ -164,8 +171,10 @@ void frmMain::SetBackColour(int32_t packedColour) {
 }
 
 Status frmMain::TakeSnapshot() {
-    // A hosted saver's screen is covered by the host already: its picture is the desktop.
-    if (hostPicture_) {
+    // A hosted saver's screen is covered by the host already: only the host's own picture is
+    // the desktop; a copy of the screen would show the host's covering window or its dialog.
+    if (Hosted()) {
+        if (!hostPicture_) return Status::Failure("the host keeps no picture of the desktop");
         picture_ = TakeBackdrop();
         return Succeeded();
     }
@@ -176,6 +185,9 @@ Status frmMain::TakeSnapshot() {
 }
 
 bool frmMain::WaitUntilShown() {
+    // A compositing manager may still be fading the window in, so a copy now would hold a
+    // blend of the back colour: the window is not yet shown as it finally looks.
+    if (!Hosted() && CompositorRunning()) return false;
     return static_cast<bool>(PaintAndSync(*this, kPaintLimit));
 }
 
@@ -263,6 +275,28 @@ void frmMain::EndProgram(int status) {
     if (endProgram_) endProgram_(status);
 }
 
+double frmMain::NameCornerXTwips() const {
+    if (Hosted()) return SurfaceWidthTwips();
+    return DesktopNameCorner().x() * metrics_.twipsPerPixelX;
+}
+
+double frmMain::NameCornerYTwips() const {
+    if (Hosted()) return SurfaceHeightTwips();
+    return DesktopNameCorner().y() * metrics_.twipsPerPixelY;
+}
+
+void frmMain::DesktopAreaChanged() {
+    if (Hosted() || form_.Ended()) return;
+    // Only the area changes: the twips per pixel stay, so the glyphs' sizes and sprites stay
+    // valid.
+    const QRect area = DesktopAreaMetrics().geometry;
+    if (!area.isEmpty() && area != metrics_.geometry) {
+        metrics_.geometry = area;
+        setGeometry(metrics_.geometry);
+    }
+    form_.SurfaceResized();
+}
+
 QRect frmMain::AuthorLabelRect() const {
     const AuthorLabel& label = form_.Author();
     return QRect(metrics_.ToPixelsX(label.left), metrics_.ToPixelsY(label.top),
@@ -331,8 +365,8 @@ void frmMain::paintEvent(QPaintEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    // Only keys that produce a character count; Shift, arrows and function keys give none.
-    if (!event->text().isEmpty()) form_.Form_KeyPress();
+    // Only keys that type a character count; Delete, arrows and function keys give none.
+    if (EndsSaver(KeyKindOf(*event), event->text().toStdString())) form_.Form_KeyPress();
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent*) {

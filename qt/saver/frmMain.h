@@ -16,6 +16,7 @@
 
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
+#include "qt/platform/DesktopArea.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/saver/GlyphScene.h"
 #include "qt/snapshot/Picture.h"
@@ -76,6 +77,8 @@ private:
     bool SetTopmost() override;
     double SurfaceWidthTwips() const override { return metrics_.WidthTwips(); }
     double SurfaceHeightTwips() const override { return metrics_.HeightTwips(); }
+    double NameCornerXTwips() const override;
+    double NameCornerYTwips() const override;
     void SetBackColour(int32_t packedColour) override;
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
@@ -95,6 +98,8 @@ private:
     PicturePtr TakeBackdrop();
     QSize LogicalSize(QSize devicePixels) const;
     void TryGrab();
+    // Monitors came, went or changed size: cover the new area; the field reads it at once.
+    void DesktopAreaChanged();
     // On X11 with RENDER, frames are drawn on the server; Qt paints them otherwise. Chosen
     // once, when the window is first shown, after every change of its flags.
     void ChoosePaintPath();
@@ -104,6 +109,7 @@ private:
     WarningSink warn_;
     std::function<void()> showSettings_;
     ScreenMetrics metrics_;
+    DesktopAreaWatch areaWatch_;
     GlyphScene scene_;
     SaverForm form_;
 

@@ -9,6 +9,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -323,4 +326,71 @@ TEST_F(HostE2E, OnAScaledDisplayTheDrawingStillCoversTheHostsWindowExactly) {
     GrabHost().SavePpm(e2e::ArtifactDir() / "host-scaled.ppm");
     ExpectNothingOutsideHost();
     ExpectEndsWithStatusZeroWithin(saver, SIGTERM, 500ms);
+}
+
+TEST_F(HostE2E, WithoutTheHostsPictureTheBackColourNeverACopyOfTheScreen) {
+    // The host's window shows its own black over the test's root colour: a copy of the screen
+    // would be that, not the back colour.
+    CreateHost(0, 0, server.Width(), server.Height());
+    std::map<std::string, std::string> values = kQuiet;
+    values["DesktopBackground"] = "1";
+    auto saver = Start(values);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return DrawnInHost(); }, 5s)) << saver->Stderr();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(DrawnInHost()) << "the backdrop changed from the back colour";
+}
+
+TEST_F(HostE2E, TheHostsPrivacyPreferenceDecidesWhetherItsPictureShows) {
+    Display* dpy = server.Dpy();
+    const int w = server.Width(), h = server.Height();
+    constexpr Rgb kDesktop{0, 180, 0};
+    const Pixmap pixmap =
+        XCreatePixmap(dpy, server.Root(), unsigned(w), unsigned(h), unsigned(DefaultDepth(dpy, 0)));
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    XSetForeground(dpy, gc, PixelOf(kDesktop));
+    XFillRectangle(dpy, pixmap, gc, 0, 0, unsigned(w), unsigned(h));
+    XFreeGC(dpy, gc);
+    const Atom resources = XInternAtom(dpy, "RESOURCE_MANAGER", False);
+
+    struct Case {
+        const char* name;
+        const char* resource;      // on the root window, or none
+        const char* settingsFile;  // ~/.xscreensaver, or none
+        bool desktop;
+    };
+    for (const Case& c : {Case{"nothing said", nullptr, nullptr, true},
+                          {"file False", nullptr, "grabDesktopImages:\tFalse\n", false},
+                          {"file True", nullptr, "grabDesktopImages:\tTrue\n", true},
+                          {"resource False", "*grabDesktopImages:\tFalse\n", nullptr, false},
+                          {"resource True, file False", "*grabDesktopImages: True\n",
+                           "grabDesktopImages: False\n", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.resource != nullptr) {
+            XChangeProperty(dpy, server.Root(), resources, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resource),
+                            int(std::strlen(c.resource)));
+        } else {
+            XDeleteProperty(dpy, server.Root(), resources);
+        }
+        const std::filesystem::path file = config.Path() / ".xscreensaver";
+        std::filesystem::remove(file);
+        if (c.settingsFile != nullptr) std::ofstream(file) << c.settingsFile;
+
+        CreateHost(0, 0, w, h);
+        const Atom screenshot = XInternAtom(dpy, "_SCREENSAVER_SCREENSHOT", False);
+        XChangeProperty(dpy, host, screenshot, XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pixmap), 1);
+        XSync(dpy, False);
+        std::map<std::string, std::string> values = kQuiet;
+        values["DesktopBackground"] = "1";
+        auto saver = Start(values);
+        const Rgb expected = c.desktop ? kDesktop : kBack;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return DrawnInHost(expected); }, 5s)) << saver->Stderr();
+        XDestroyWindow(dpy, host);
+        host = 0;
+        XSync(dpy, False);
+        ASSERT_TRUE(saver->WaitExit(2s).has_value());
+    }
+    XDeleteProperty(dpy, server.Root(), resources);
+    XFreePixmap(dpy, pixmap);
 }

@@ -113,3 +113,36 @@ TEST_F(SaverE2E, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
     EXPECT_EQ(*status, 1);
     EXPECT_NE(saver.Stderr().find("no display"), std::string::npos) << saver.Stderr();
 }
+
+TEST_F(SaverE2E, KeysThatTypeNoCharacterLeaveItRunningDeleteIncluded) {
+    auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
+    for (unsigned long key : {XK_Delete, XK_Insert, XK_Home, XK_End, XK_Page_Up, XK_Page_Down,
+                              XK_Up, XK_F1, XK_F12, XK_Control_L, XK_Alt_L, XK_KP_Delete}) {
+        server.TapKey(key);
+    }
+    std::this_thread::sleep_for(400ms);
+    EXPECT_TRUE(saver->Running()) << "a key that types no character ended the saver";
+}
+
+TEST_F(SaverE2E, TypingKeysEndItControlCharactersIncluded) {
+    struct Case {
+        const char* name;
+        unsigned long modifier;  // 0 for none
+        unsigned long key;
+    };
+    for (const Case& c : {Case{"Escape", 0, XK_Escape},
+                          {"Enter", 0, XK_Return},
+                          {"Tab", 0, XK_Tab},
+                          {"Backspace", 0, XK_BackSpace},
+                          {"Ctrl+C", XK_Control_L, XK_c},
+                          {"digit", 0, XK_7}}) {
+        SCOPED_TRACE(c.name);
+        auto saver = StartSaver({{"NumberOfObjects", "0"}}, Rgb{128, 0, 0});
+        if (c.modifier != 0) server.PressKey(c.modifier);
+        server.TapKey(c.key);
+        if (c.modifier != 0) server.ReleaseKey(c.modifier);
+        const auto status = saver->WaitExit(2s);
+        ASSERT_TRUE(status.has_value()) << "the key did not end the saver";
+        EXPECT_EQ(*status, 0);
+    }
+}

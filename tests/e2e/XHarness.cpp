@@ -53,8 +53,78 @@ Xvfb::Xvfb(int width, int height, int depth) : support::XServer(width, height, d
     if (Started()) display_ = XOpenDisplay(Name().c_str());
 }
 
+std::unique_ptr<Xvfb> Xvfb::DummyXorg(std::string& why) {
+    const std::filesystem::path xorg = "/usr/lib/xorg/Xorg";
+    const std::filesystem::path driver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+    if (!std::filesystem::exists(xorg) || !std::filesystem::exists(driver)) {
+        why =
+            "Xorg or its dummy video driver is not installed (xserver-xorg-core, "
+            "xserver-xorg-video-dummy)";
+        return nullptr;
+    }
+    // Without a display manager only root may start Xorg.
+    if (geteuid() != 0) {
+        why = "Xorg with the dummy driver needs root here";
+        return nullptr;
+    }
+    std::unique_ptr<Xvfb> server(new Xvfb(nullptr));
+    server->folder_ = support::MakeTempDir("glimtuck-xorg-");
+    const std::filesystem::path config = server->folder_ / "xorg.conf";
+    // No input devices of the machine's own and no switch of its consoles: XTest is the input.
+    std::ofstream(config) << R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1024x768"
+    Virtual 2048 1536
+  EndSubSection
+EndSection
+)";
+    server->Launch(xorg.string(),
+                   {"-config", config.string(), "-logfile", (server->folder_ / "Xorg.log").string(),
+                    "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts", "-keeptty"});
+    if (server->Started()) server->display_ = XOpenDisplay(server->Name().c_str());
+    if (server->Ok()) server->ReadSize();
+    if (!server->Ok()) why = "Xorg did not start; see " + (server->folder_ / "Xorg.log").string();
+    return server;
+}
+
+void Xvfb::ReadSize() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, Root(), &attributes);
+    SetSize(attributes.width, attributes.height);
+}
+
+bool Xvfb::Xrandr(const std::string& arguments) const {
+    const std::string command = "DISPLAY=" + Name() + " xrandr " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 Xvfb::~Xvfb() {
     if (display_ != nullptr) XCloseDisplay(display_);
+    // The log is kept when the server never came up, for the reason to be read.
+    if (!folder_.empty() && display_ != nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
 }
 
 Window Xvfb::Root() const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct Image {
 class Xvfb : public support::XServer {
 public:
     explicit Xvfb(int width = 1280, int height = 800, int depth = 24);
+    // An Xorg server with the dummy video driver instead, one 1024x768 monitor to start with,
+    // its configuration and log in a temporary folder. Null, with `why` said, when this
+    // machine cannot run one (no Xorg, no dummy driver, not root).
+    static std::unique_ptr<Xvfb> DummyXorg(std::string& why);
     ~Xvfb();
 
     bool Ok() const { return display_ != nullptr; }
@@ -51,6 +56,10 @@ public:
 
     Image Grab(int x, int y, int w, int h) const;
     Image GrabScreen() const { return Grab(0, 0, Width(), Height()); }
+    // Reads the screen's size again, after a change of monitors.
+    void ReadSize();
+    // Runs xrandr with the given arguments on this server; true when it succeeded.
+    bool Xrandr(const std::string& arguments) const;
 
     // Top-level windows that are mapped, in stacking order (bottom first).
     std::vector<Window> MappedTopLevels() const;
@@ -77,7 +86,10 @@ public:
     void SetRootPixmap(const Image& image) const;
 
 private:
+    explicit Xvfb(std::nullptr_t) {}  // no server yet
+
     Display* display_ = nullptr;
+    std::filesystem::path folder_;  // a server's own files, removed with it
 };
 
 using support::ConfigHome;

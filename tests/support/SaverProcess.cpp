@@ -14,8 +14,6 @@
 
 namespace support {
 
-namespace {
-
 std::filesystem::path MakeTempDir(const char* prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -23,8 +21,6 @@ std::filesystem::path MakeTempDir(const char* prefix) {
     if (mkdtemp(buffer.data()) == nullptr) return {};
     return std::filesystem::path(buffer.data());
 }
-
-}  // namespace
 
 ConfigHome::ConfigHome() : path_(MakeTempDir("glimtuck-config-")) {}
 
@@ -68,6 +64,8 @@ Program::Program(const XServer& server, const ConfigHome& config,
     if (pid_ == 0) {
         setenv("DISPLAY", server.Name().c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        // A home of the test's own: the host's settings file is read from there.
+        setenv("HOME", config.Path().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("XSCREENSAVER_WINDOW");

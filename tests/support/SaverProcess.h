@@ -17,6 +17,9 @@
 
 namespace support {
 
+// A new private folder under the system's temporary folder; empty when none could be made.
+std::filesystem::path MakeTempDir(const char* prefix);
+
 using Settings = std::map<std::string, std::string>;
 
 // The path of the built program; GLIMTUCK_BINARY in the environment overrides it.

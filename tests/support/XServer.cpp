@@ -12,20 +12,29 @@
 namespace support {
 
 XServer::XServer(int width, int height, int depth) : width_(width), height_(height) {
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    Launch(XVFB_EXECUTABLE, {"-nolisten", "tcp", "-noreset", "-screen", "0", screen});
+}
+
+void XServer::Launch(const std::string& program, std::vector<std::string> arguments) {
     int fds[2];
     if (pipe(fds) != 0) return;
     fcntl(fds[0], F_SETFD, fcntl(fds[0], F_GETFD) | FD_CLOEXEC);
-    const std::string screen =
-        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const std::string fd = std::to_string(fds[1]);
+    arguments.push_back("-displayfd");
+    arguments.push_back(std::to_string(fds[1]));
     pid_ = fork();
     if (pid_ == 0) {
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, STDIN_FILENO);
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
-        execl(XVFB_EXECUTABLE, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-              "-screen", "0", screen.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);

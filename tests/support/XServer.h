@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -22,6 +23,15 @@ public:
     pid_t Pid() const { return pid_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+
+protected:
+    XServer() = default;  // no server yet: Launch starts one
+    // Starts program with the arguments and -displayfd; Name() is empty when it did not start.
+    void Launch(const std::string& program, std::vector<std::string> arguments);
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
 
 private:
     pid_t pid_ = -1;

@@ -1,0 +1,112 @@
+// The real program on an Xorg server with two monitors: both covered, glyphs on both, the
+// maker's name on the primary one, and a change of monitors while it runs followed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "XHarness.h"
+
+using namespace std::chrono_literals;
+using e2e::Rgb;
+
+namespace {
+
+constexpr Rgb kRoot{20, 40, 60};
+constexpr Rgb kBack{0, 0, 200};
+constexpr int kMonitorWidth = 1024;
+constexpr int kMonitorHeight = 768;
+// The maker's name: 1695 x 255 twips at 15 twips to the pixel.
+constexpr int kNameWidth = 113;
+constexpr int kNameHeight = 17;
+
+bool DarkGreen(Rgb p) {
+    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
+}
+
+struct Census {
+    int back = 0;    // the back colour
+    int glyphs = 0;  // far from both the back colour and the root's
+    int name = 0;    // the maker's dark green in the monitor's bottom-right corner
+};
+
+Census Look(const e2e::Image& monitor) {
+    Census c;
+    for (int y = 0; y < monitor.height; ++y) {
+        for (int x = 0; x < monitor.width; ++x) {
+            const Rgb p = monitor.At(x, y);
+            const bool inName =
+                x >= monitor.width - kNameWidth && y >= monitor.height - kNameHeight;
+            if (e2e::Near(p, kBack, 2)) {
+                ++c.back;
+            } else if (inName) {
+                c.name += DarkGreen(p);
+            } else if (!e2e::Near(p, kBack, 60) && !e2e::Near(p, kRoot, 20)) {
+                ++c.glyphs;
+            }
+        }
+    }
+    return c;
+}
+
+// Covered in the back colour with glyphs drawn on it.
+bool CoveredWithGlyphs(const Census& c) {
+    return c.back > kMonitorWidth * kMonitorHeight / 2 && c.glyphs > 50;
+}
+
+}  // namespace
+
+TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
+    std::string why;
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
+    if (!server) GTEST_SKIP() << why;
+    ASSERT_TRUE(server->Ok()) << why;
+    // Two monitors side by side, the left one primary.
+    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
+    ASSERT_TRUE(
+        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
+                       "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
+    server->ReadSize();
+    ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
+    ASSERT_EQ(server->Height(), kMonitorHeight);
+    server->SetRootColour(kRoot);
+
+    e2e::ConfigHome config;
+    config.Write({{"RGBColorR", "0"},
+                  {"RGBColorG", "0"},
+                  {"RGBColorB", "200"},
+                  {"NumberOfObjects", "80"},
+                  {"ObjectSize", "30"},
+                  {"DesktopBackground", "0"}});
+    e2e::Program saver(*server, config, {"/s"});
+
+    const auto monitor = [&](int x, int y) {
+        return Look(server->Grab(x, y, kMonitorWidth, kMonitorHeight));
+    };
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            return server->CoveredByAWindow() && CoveredWithGlyphs(monitor(0, 0)) &&
+                   CoveredWithGlyphs(monitor(kMonitorWidth, 0));
+        },
+        10s, 200ms))
+        << saver.Stderr();
+    server->GrabScreen().SavePpm(e2e::ArtifactDir() / "monitors-side-by-side.ppm");
+    // The name on the primary monitor only.
+    EXPECT_GT(monitor(0, 0).name, 10);
+    EXPECT_EQ(monitor(kMonitorWidth, 0).name, 0);
+
+    // The right monitor moves below the left one while the saver runs.
+    ASSERT_TRUE(server->Xrandr("--output DUMMY1 --mode 1024x768 --pos 0x768"));
+    server->ReadSize();
+    ASSERT_EQ(server->Width(), kMonitorWidth);
+    ASSERT_EQ(server->Height(), 2 * kMonitorHeight);
+    const bool followed = e2e::WaitUntil(
+        [&] {
+            return server->CoveredByAWindow() && CoveredWithGlyphs(monitor(0, 0)) &&
+                   CoveredWithGlyphs(monitor(0, kMonitorHeight));
+        },
+        20s, 200ms);
+    server->GrabScreen().SavePpm(e2e::ArtifactDir() / "monitors-stacked.ppm");
+    ASSERT_TRUE(followed) << saver.Stderr();
+    EXPECT_GT(monitor(0, 0).name, 10);
+    EXPECT_TRUE(saver.Running());
+}
