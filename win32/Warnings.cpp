@@ -19,7 +19,9 @@ HANDLE ErrorOutput() {
 }  // namespace
 
 WarningSink MakeWarningSink() {
-    return [](const std::string& line) {
+    return [](const std::string& warning) {
+        // Each line names the program, as on Linux.
+        const std::string line = "glimtuck: " + warning;
         if (const HANDLE output = ErrorOutput()) {
             const std::string text = line + "\n";
             DWORD written = 0;
