@@ -11,7 +11,7 @@
 
 #include "app/Outcome.h"
 #include "app/Warning.h"
-#include "qt/snapshot/Picture.h"
+#include "qt/platform/Picture.h"
 
 class QSocketNotifier;
 struct xcb_connection_t;

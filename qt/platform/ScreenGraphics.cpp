@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "qt/platform/DesktopArea.h"
+#include "qt/platform/Picture.h"
 #include "qt/platform/ScreenMetrics.h"
-#include "qt/snapshot/Picture.h"
 
 namespace {
 

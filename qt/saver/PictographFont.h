@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "app/Warning.h"
-#include "qt/app/StderrWarnings.h"
 #include "qt/platform/ScreenMetrics.h"
+#include "qt/platform/StderrWarnings.h"
 #include "saver/GlyphField.h"
 
 inline constexpr char kPictographFamily[] = "DejaVu Sans";

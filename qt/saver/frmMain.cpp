@@ -20,13 +20,13 @@
 #endif
 
 #include "app/Variables.h"
-#include "saver/EndingKey.h"
 #include "qt/platform/Compositor.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
 #include "qt/saver/KeyKindOf.h"
 #include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
+#include "saver/EndingKey.h"
 
 namespace {
 

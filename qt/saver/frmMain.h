@@ -17,9 +17,9 @@
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
 #include "qt/platform/DesktopArea.h"
+#include "qt/platform/Picture.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/saver/GlyphScene.h"
-#include "qt/snapshot/Picture.h"
 #include "saver/SaverForm.h"
 #include "saver/SaverWindow.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/PackedColour.h"
-#include "qt/app/ApplicationIcon.h"
+#include "qt/platform/ApplicationIcon.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/settings/TaskbarHint.h"
 

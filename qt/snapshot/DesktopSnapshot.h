@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Outcome.h"
-#include "qt/snapshot/Picture.h"
+#include "qt/platform/Picture.h"
 #include "snapshot/DesktopModule.h"
 
 class QScreen;

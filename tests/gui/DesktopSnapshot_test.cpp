@@ -8,7 +8,7 @@
 
 #include "app/Variables.h"
 #include "qt/saver/frmMain.h"
-#include "qt/snapshot/Picture.h"
+#include "qt/platform/Picture.h"
 
 TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBackColour) {
     Variables variables;

@@ -27,7 +27,7 @@
 
 #include "FailingWrites.h"
 #include "app/Variables.h"
-#include "qt/app/ApplicationIcon.h"
+#include "qt/platform/ApplicationIcon.h"
 #include "qt/app/SettingsStore.h"
 #include "qt/settings/frmSettings.h"
 

@@ -1,5 +1,5 @@
 // Warnings on standard error, each written with one call so lines from threads do not mix.
-#include "qt/app/StderrWarnings.h"
+#include "qt/platform/StderrWarnings.h"
 
 #include <cstdio>
 

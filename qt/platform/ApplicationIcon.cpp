@@ -1,5 +1,5 @@
 // Loads the application icon from the resources compiled into glimtuck_ui.
-#include "qt/app/ApplicationIcon.h"
+#include "qt/platform/ApplicationIcon.h"
 
 #include <QPixmap>
 

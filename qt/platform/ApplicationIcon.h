@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "app/Warning.h"
-#include "qt/app/StderrWarnings.h"
+#include "qt/platform/StderrWarnings.h"
 
 inline constexpr int kApplicationIconSize = 32;
 
