@@ -19,7 +19,9 @@ HANDLE ErrorOutput() {
 }  // namespace
 
 WarningSink MakeWarningSink() {
-    return [](const std::string& line) {
+    return [](const std::string& message) {
+        // The rules give the line without the program's name; the sink adds it.
+        const std::string line = "glimtuck: " + message;
         if (const HANDLE output = ErrorOutput()) {
             const std::string text = line + "\n";
             DWORD written = 0;
