@@ -104,9 +104,9 @@ void SaverForm::TakeSnapshot() {
 }
 
 void SaverForm::PlaceAuthorLabel() {
-    // Flush in the bottom-right corner, in twips.
-    AuthorLabel_.top = window_.SurfaceHeightTwips() - AuthorLabel_.height;
-    AuthorLabel_.left = window_.SurfaceWidthTwips() - AuthorLabel_.width;
+    // Flush in the bottom-right corner the window names, in twips.
+    AuthorLabel_.top = window_.NameCornerYTwips() - AuthorLabel_.height;
+    AuthorLabel_.left = window_.NameCornerXTwips() - AuthorLabel_.width;
 }
 
 void SaverForm::SurfaceResized() {

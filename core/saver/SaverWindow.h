@@ -21,6 +21,11 @@ public:
     virtual double SurfaceWidthTwips() const = 0;
     // The surface's height in twips.
     virtual double SurfaceHeightTwips() const = 0;
+    // Where the maker's name's bottom-right corner goes, in twips from the surface's top-left:
+    // the surface's own corner unless part of the surface is not seen (monitors of different
+    // sizes under one window).
+    virtual double NameCornerXTwips() const { return SurfaceWidthTwips(); }
+    virtual double NameCornerYTwips() const { return SurfaceHeightTwips(); }
     // Sets the back colour shown wherever the picture does not reach.
     virtual void SetBackColour(int32_t packedColour) = 0;
     // Takes a desktop snapshot as the window's picture; on failure keeps the one it has and says
