@@ -19,9 +19,9 @@ HANDLE ErrorOutput() {
 }  // namespace
 
 WarningSink MakeWarningSink() {
-    return [](const std::string& warning) {
-        // Each line names the program, as on Linux.
-        const std::string line = "glimtuck: " + warning;
+    return [](const std::string& message) {
+        // The rules give the line without the program's name; the sink adds it.
+        const std::string line = "glimtuck: " + message;
         if (const HANDLE output = ErrorOutput()) {
             const std::string text = line + "\n";
             DWORD written = 0;

@@ -7,13 +7,14 @@
 #include "app/SaverSettings.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
+#include "platform/PointerCounter.h"
 #include "win32/CommandLine.h"
 #include "win32/RegistryStore.h"
+#include "win32/SaverWindowGdi.h"
 #include "win32/Warnings.h"
 #include "win32/WideText.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    (void)instance;  // the saver window and the dialog will be made from it
     const WarningSink warn = MakeWarningSink();
 
     Variables variables;
@@ -32,9 +33,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
     // Run mode. The snapshot's picture is an OLE object.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    // SAVER WINDOW: the saver window is created here from the core's saver form, over the
-    // window procedure of win32/SaverWindow.cpp, and its message loop runs here; its exit
-    // rules end the program with status 0.
+    PointerCounter pointer;
+    int status = 0;
+    {
+        SaverWindowGdi saver(instance, variables, pointer, warn);
+        status = saver.Run();
+    }
     CoUninitialize();
-    return 0;
+    return status;
 }

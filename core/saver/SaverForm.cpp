@@ -104,7 +104,7 @@ void SaverForm::TakeSnapshot() {
 }
 
 void SaverForm::PlaceAuthorLabel() {
-    // Flush in the bottom-right corner, in twips.
+    // Flush in the bottom-right corner the window names, in twips.
     AuthorLabel_.top = window_.NameCornerYTwips() - AuthorLabel_.height;
     AuthorLabel_.left = window_.NameCornerXTwips() - AuthorLabel_.width;
 }

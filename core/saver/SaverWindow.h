@@ -21,9 +21,9 @@ public:
     virtual double SurfaceWidthTwips() const = 0;
     // The surface's height in twips.
     virtual double SurfaceHeightTwips() const = 0;
-    // Where the maker's name has its bottom-right corner, in twips from the surface's origin:
-    // the bottom-right of a monitor that is seen (the primary one) when the surface spans
-    // several, else of the surface itself.
+    // Where the maker's name's bottom-right corner goes, in twips from the surface's top-left:
+    // the surface's own corner unless part of the surface is not seen (monitors of different
+    // sizes under one window).
     virtual double NameCornerXTwips() const { return SurfaceWidthTwips(); }
     virtual double NameCornerYTwips() const { return SurfaceHeightTwips(); }
     // Sets the back colour shown wherever the picture does not reach.

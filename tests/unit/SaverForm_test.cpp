@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     }
     double SurfaceWidthTwips() const override { return kSurfaceWidth; }
     double SurfaceHeightTwips() const override { return kSurfaceHeight; }
+    double NameCornerXTwips() const override {
+        return nameCorner ? nameCorner->first : kSurfaceWidth;
+    }
+    double NameCornerYTwips() const override {
+        return nameCorner ? nameCorner->second : kSurfaceHeight;
+    }
     void SetBackColour(int32_t packed) override {
         log.push_back("SetBackColour(" + std::to_string(packed) + ")");
     }
@@ -95,6 +102,7 @@ public:
     double refreshHz = 60;
     double nowMs = 0;
     double frameCostMs = 0;
+    std::optional<std::pair<double, double>> nameCorner;  // the surface's corner when none
 
 private:
     const PointerCounter& pointer_;
@@ -205,6 +213,19 @@ TEST(SaverForm, RunPathRunsItsStepsInOrder) {
         EXPECT_EQ(label.width, 1695);
         EXPECT_EQ(label.height, 255);
     }
+}
+
+TEST(SaverForm, TheMakersNameStandsInTheCornerTheWindowNames) {
+    Saver saver(0);
+    saver.window.nameCorner = {4800, 3600};
+    saver.form.RunPath();
+    EXPECT_EQ(saver.form.Author().left, 4800 - 1695);
+    EXPECT_EQ(saver.form.Author().top, 3600 - 255);
+    // Follows the window when the surface changes.
+    saver.window.nameCorner = {6000, 4000};
+    saver.form.SurfaceResized();
+    EXPECT_EQ(saver.form.Author().left, 6000 - 1695);
+    EXPECT_EQ(saver.form.Author().top, 4000 - 255);
 }
 
 TEST(SaverForm, ASnapshotFailureIsSaidOnce) {

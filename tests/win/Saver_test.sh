@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real glimtuck.scr running as the screensaver under Wine, seen and driven from X: the red
+# back colour over the whole screen, moving glyphs, the maker's name, the hidden pointer, the
+# exit rules with real input, preview showing nothing, and the desktop copy as the backdrop.
+set -uo pipefail
+scr=$1
+probe=$2
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+key='HKCU\Software\Glimtuck\Settings'
+set_value() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+read -r width height < <("$probe" size)
+
+# Starts the saver in the background and waits until its window covers the screen.
+start_saver() {
+  wine start /wait /unix "$scr" /s &
+  saver=$!
+  "$probe" wait-cover 15000 || fail "$1: no window covers the screen"
+  sleep 0.5  # its first paint
+}
+# Expects the saver alive or ended with status 0 after what was done.
+expect_alive() { kill -0 "$saver" 2>/dev/null || fail "$1: the saver ended"; }
+expect_ended() {
+  for _ in $(seq 50); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$saver" 2>/dev/null; then
+    fail "$1: the saver did not end"
+    kill "$saver"
+  fi
+  wait "$saver"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "$1: ended with $status, not 0"
+}
+
+# Preview maps no window and ends with 0.
+before=$("$probe" toplevels)
+wine start /wait /unix "$scr" /p 1234
+[ $? -eq 0 ] || fail "/p 1234 did not end with 0"
+[ "$("$probe" toplevels)" -eq "$before" ] || fail "/p 1234 left a window mapped"
+
+set_value RGBColorR 255
+set_value RGBColorG 0
+set_value RGBColorB 0
+pointer_before=$("$probe" cursor)
+start_saver "red"
+total=$((width * height))
+red=$("$probe" count 0 0 "$width" "$height" 255 0 0 0)
+# Everything but the glyphs and the name is pure red.
+[ "$red" -gt $((total * 9 / 10)) ] || fail "only $red of $total pixels are red"
+[ "$red" -lt "$total" ] || fail "no glyph and no name on the screen"
+name=$("$probe" count $((width - 120)) $((height - 17)) 120 17 0 64 0 60)
+[ "$name" -gt 20 ] || fail "the maker's name is not in the corner ($name dark green pixels)"
+[ "$("$probe" differs 300)" -eq 1 ] || fail "the glyphs do not move"
+[ "$pointer_before" -gt 0 ] || fail "no pointer to hide before the start"
+[ "$("$probe" cursor)" -eq 0 ] || fail "the pointer shows over the saver"
+"$probe" key Shift_L
+sleep 0.3
+expect_alive "Shift"
+"$probe" key a
+expect_ended "a letter"
+[ "$("$probe" cursor)" -gt 0 ] || fail "the pointer stays hidden after the end"
+
+# Wine sends one mouse-move message of its own when the window appears, so four real motions
+# make five messages and the fifth makes the sixth.
+start_saver "motions"
+"$probe" motions 4 60
+sleep 0.3
+expect_alive "five motion messages"
+"$probe" motions 1 60
+expect_ended "the sixth motion message"
+
+start_saver "button"
+"$probe" click 3
+expect_ended "a button release"
+
+# The desktop copy as the backdrop, pixel for pixel where no glyph lies: the pattern the
+# test's X root is tiled with shows through.
+wine reg delete "$key" /f >/dev/null
+set_value DesktopBackground 1
+set_value NumberOfObjects 1
+set_value ObjectSize 8
+"$probe" save 0 0 "$width" "$height" "$work/root"
+start_saver "desktop"
+same=$("$probe" same 0 0 "$width" "$height" "$work/root")
+[ "$same" -gt $((total * 98 / 100)) ] || fail "only $same of $total pixels show the desktop"
+"$probe" key Escape
+expect_ended "Escape"
+wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null
+
+[ "$failures" -eq 0 ] && echo "glimtuck.scr /s: all passed"
+exit $((failures > 0))

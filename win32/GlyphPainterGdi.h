@@ -1,0 +1,55 @@
+// Paints the glyph field with GDI: one premultiplied 32-bit sprite per distinct look, made once
+// from the embedded font and drawn with AlphaBlend, and the damage from the glyphs' ink
+// (GlyphDamage), so a frame repaints little more than the ink.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/GraphicsLayer.h"
+#include "saver/GlyphDamage.h"
+#include "saver/GlyphField.h"
+#include "win32/PictographFontGdi.h"
+
+class GlyphPainterGdi {
+public:
+    GlyphPainterGdi(PictographFontGdi& font, const ScreenTwips& scale);
+    ~GlyphPainterGdi();
+    GlyphPainterGdi(const GlyphPainterGdi&) = delete;
+    GlyphPainterGdi& operator=(const GlyphPainterGdi&) = delete;
+
+    // Where a glyph's label lies, in pixels of the window.
+    RECT LabelRect(const Glyph& glyph) const;
+    // What changed since the last call, within width x height; the places count as painted.
+    const std::vector<PixelRect>& TakeDamage(const GlyphField& field, int width, int height);
+    // Draws every shown glyph that meets the part into dc, in object order, clipped to it.
+    void Paint(HDC dc, const RECT& part, const GlyphField& field);
+
+private:
+    struct Sprite {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ previous = nullptr;
+        POINT offset{};  // of the ink within the label
+        SIZE size{};     // of the ink; empty when the look has none
+        ~Sprite();
+    };
+    using Key = std::tuple<uint8_t, int16_t, int32_t>;
+    std::shared_ptr<Sprite> MakeSprite(const Glyph& glyph) const;
+    void Sync(const GlyphField& field);
+    RECT InkRect(size_t i, const Glyph& glyph) const;
+    static bool Shown(const GlyphField& field, size_t i);
+
+    PictographFontGdi& font_;
+    const ScreenTwips& scale_;
+    uint64_t syncedLook_ = ~uint64_t{0};
+    std::map<Key, std::shared_ptr<Sprite>> sprites_;
+    std::vector<std::shared_ptr<Sprite>> spriteOf_;
+    GlyphDamage damage_;
+    std::vector<PixelRect> ink_;
+};

@@ -1,0 +1,442 @@
+// The saver window on Win32: the form's window operations, the message loop and the paint.
+#include "win32/SaverWindowGdi.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "snapshot/DesktopModule.h"
+#include "win32/GdiGraphics.h"
+#include "win32/WideText.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"GlimtuckSaver";
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kMsPerSecond = 1000.0;
+constexpr int kNoPeriod = 0;
+
+struct MonitorList {
+    std::vector<MonitorRect> rects;
+    std::optional<std::size_t> primary;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    auto& list = *reinterpret_cast<MonitorList*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& r = info.rcMonitor;
+    if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0) list.primary = list.rects.size();
+    list.rects.push_back(MonitorRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    return TRUE;
+}
+
+MonitorList Monitors() {
+    MonitorList list;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+    if (list.rects.empty()) {
+        // The virtual screen as one monitor when enumeration gives nothing.
+        list.rects.push_back(MonitorRect{
+            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+        list.primary = 0;
+    }
+    return list;
+}
+
+ScreenTwips Scale(const MonitorRect& area) {
+    int dpiX = 0;
+    int dpiY = 0;
+    if (HDC screen = GetDC(nullptr)) {
+        dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (dpiX <= 0) dpiX = USER_DEFAULT_SCREEN_DPI;
+    if (dpiY <= 0) dpiY = USER_DEFAULT_SCREEN_DPI;
+    ScreenTwips scale;
+    scale.twipsPerPixelX = kTwipsPerInch / dpiX;
+    scale.twipsPerPixelY = kTwipsPerInch / dpiY;
+    scale.width = area.width * scale.twipsPerPixelX;
+    scale.height = area.height * scale.twipsPerPixelY;
+    return scale;
+}
+
+COLORREF FromPacked(int32_t packed) {
+    // Packed colours are red in the low byte, as COLORREF is.
+    return static_cast<COLORREF>(packed) & 0xFFFFFF;
+}
+
+// The window's default face: the system's message font (Tahoma 8 pt on a classic desktop).
+HFONT MessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+        return CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// DwmFlush where the system has it; never a dependency of the program.
+void FlushComposition() {
+    using Flush = HRESULT(WINAPI*)();
+    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    if (dwm == nullptr) return;
+    if (auto flush =
+            reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush")))) {
+        flush();
+    }
+}
+
+}  // namespace
+
+SaverWindowGdi::SaverWindowGdi(HINSTANCE instance, Variables& variables, PointerCounter& pointer,
+                               WarningSink warn)
+    : scale_(),
+      font_(instance, scale_),
+      field_(variables, *this, font_, random_, clock_, warn),
+      form_(*this, variables, pointer, field_, warn),
+      painter_(font_, scale_) {
+    const MonitorList list = Monitors();
+    monitors_ = list.rects;
+    area_ = CoveringArea(monitors_);
+    const PixelPoint corner = NameCorner(monitors_, list.primary);
+    nameCorner_ = corner;
+    scale_ = Scale(area_);
+    QueryPerformanceFrequency(&frequency_);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+    // A tool window has no task-bar button; topmost comes from the run path.
+    window_ =
+        CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"Glimtuck", WS_POPUP, area_.left, area_.top,
+                        area_.width, area_.height, nullptr, nullptr, instance, this);
+
+    HDC screen = GetDC(window_);
+    backDc_ = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = std::max(1, area_.width);
+    info.bmiHeader.biHeight = -std::max(1, area_.height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    backBitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(window_, screen);
+    backPrevious_ = SelectObject(backDc_, backBitmap_);
+    labelFont_ = MessageFont();
+    RenderAll();
+}
+
+SaverWindowGdi::~SaverWindowGdi() {
+    SetPicture(nullptr);
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (backDc_ != nullptr) {
+        SelectObject(backDc_, backPrevious_);
+        DeleteDC(backDc_);
+    }
+    if (backBitmap_ != nullptr) DeleteObject(backBitmap_);
+    if (labelFont_ != nullptr) DeleteObject(labelFont_);
+}
+
+int SaverWindowGdi::Run() {
+    if (window_ == nullptr || backBitmap_ == nullptr) return 1;
+    form_.RunPath();
+#ifdef GLIMTUCK_TICK_COUNTER
+    benchStartMs_ = MonotonicMs();
+    wchar_t seconds[16] = {};
+    if (GetEnvironmentVariableW(L"GLIMTUCK_BENCH_SECONDS", seconds, 16) > 0) {
+        benchEnd_.Start(static_cast<int>(std::wcstol(seconds, nullptr, 10) * kMsPerSecond),
+                        kNoPeriod);
+    }
+#endif
+    // Frames first: a tick that takes its whole period must not starve them.
+    while (!ended_) {
+#ifdef GLIMTUCK_TICK_COUNTER
+        const HANDLE handles[] = {frame_.Handle(), tick_.Handle(), benchEnd_.Handle()};
+#else
+        const HANDLE handles[] = {frame_.Handle(), tick_.Handle()};
+#endif
+        const DWORD count = static_cast<DWORD>(std::size(handles));
+        const DWORD woken =
+            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0) {
+            form_.Frame();
+        } else if (woken == WAIT_OBJECT_0 + 1) {
+            form_.Timer1_Timer();
+#ifdef GLIMTUCK_TICK_COUNTER
+        } else if (woken == WAIT_OBJECT_0 + 2) {
+            ReportTicks();
+#endif
+        } else if (woken == WAIT_OBJECT_0 + count) {
+            ProcessPendingEvents();
+        } else {
+            break;  // a handle went bad: nothing would wake us again
+        }
+    }
+    return status_;
+}
+
+LRESULT CALLBACK SaverWindowGdi::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<SaverWindowGdi*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ != window) return DefWindowProcW(window, message, w, l);
+    return self->Handle(message, w, l);
+}
+
+LRESULT SaverWindowGdi::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_CHAR:  // only keys that produce a character; Escape and Enter do
+            form_.Form_KeyPress();
+            return 0;
+        case WM_MOUSEMOVE:
+            form_.Form_MouseMove();
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            form_.Form_MouseUp();
+            return 0;
+        case WM_XBUTTONUP:
+            form_.Form_MouseUp();
+            return TRUE;
+        case WM_CLOSE:
+            form_.Form_Unload();
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((w & 0xFFF0) == SC_CLOSE) {
+                form_.Form_Unload();
+                return 0;
+            }
+            // No second saver over this one.
+            if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
+            break;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window_, &ps);
+            const RECT& r = ps.rcPaint;
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, backDc_, r.left, r.top,
+                   SRCCOPY);
+            EndPaint(window_, &ps);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+void SaverWindowGdi::Show() {
+    if (IsWindowVisible(window_)) return;
+    ShowWindow(window_, SW_SHOWNA);
+    UpdateWindow(window_);
+}
+
+void SaverWindowGdi::Hide() {
+    ShowWindow(window_, SW_HIDE);
+}
+
+bool SaverWindowGdi::SetTopmost() {
+    return SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != 0;
+}
+
+void SaverWindowGdi::SetBackColour(int32_t packedColour) {
+    backColour_ = FromPacked(packedColour);
+    RenderAll();
+}
+
+void SaverWindowGdi::SetPicture(PictureRef picture) {
+    // The bitmap leaves our context before its picture may delete it.
+    if (pictureDc_ != nullptr) {
+        SelectObject(pictureDc_, picturePrevious_);
+        if (picturePalettePrevious_ != nullptr) {
+            SelectPalette(pictureDc_, static_cast<HPALETTE>(picturePalettePrevious_), FALSE);
+        }
+        DeleteDC(pictureDc_);
+        pictureDc_ = nullptr;
+        picturePalettePrevious_ = nullptr;
+    }
+    picture_ = std::move(picture);  // releases the earlier one
+    pictureSize_ = SIZE{};
+    HBITMAP bitmap = picture_ ? PictureBitmap(picture_) : nullptr;
+    if (bitmap == nullptr) return;
+    BITMAP info{};
+    if (GetObjectW(bitmap, sizeof(info), &info) == 0) return;
+    pictureDc_ = CreateCompatibleDC(backDc_);
+    if (pictureDc_ == nullptr) return;
+    if (HPALETTE palette = PicturePalette(picture_)) {
+        picturePalettePrevious_ = SelectPalette(pictureDc_, palette, FALSE);
+        RealizePalette(pictureDc_);
+    }
+    picturePrevious_ = SelectObject(pictureDc_, bitmap);
+    pictureSize_ = SIZE{info.bmWidth, info.bmHeight};
+}
+
+Status SaverWindowGdi::TakeSnapshot() {
+    GdiGraphics layer;
+    PictureRef picture = SnapDesktop(layer);
+    if (!picture || PictureBitmap(picture) == nullptr) {
+        return Status::Failure("the desktop could not be copied");
+    }
+    SetPicture(std::move(picture));
+    RenderAll();
+    return Succeeded();
+}
+
+bool SaverWindowGdi::WaitUntilShown() {
+    if (!IsWindowVisible(window_)) return false;
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    GdiFlush();
+    FlushComposition();
+    return true;
+}
+
+void SaverWindowGdi::PointerVisibilityChanged(bool visible) {
+    ShowCursor(visible ? TRUE : FALSE);
+}
+
+void SaverWindowGdi::StartTimer(int intervalMs) {
+    tick_.Start(intervalMs, intervalMs);
+}
+
+void SaverWindowGdi::StopTimer() {
+    tick_.Stop();
+}
+
+void SaverWindowGdi::ProcessPendingEvents() {
+    MSG message;
+    while (!ended_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            form_.Form_Unload();
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void SaverWindowGdi::RequestFrame(int delayMs) {
+    frame_.Start(delayMs, kNoPeriod);
+}
+
+void SaverWindowGdi::PaintFrame() {
+    const std::vector<PixelRect>& damage = painter_.TakeDamage(field_, area_.width, area_.height);
+    if (damage.empty()) return;
+    // At once, so the places just taken as painted are painted before the next tick.
+    HDC dc = GetDC(window_);
+    for (const PixelRect& d : damage) {
+        const RECT r{d.left, d.top, d.left + d.width, d.top + d.height};
+        Render(r);
+        BitBlt(dc, r.left, r.top, d.width, d.height, backDc_, r.left, r.top, SRCCOPY);
+    }
+    ReleaseDC(window_, dc);
+    GdiFlush();
+}
+
+void SaverWindowGdi::Repaint() {
+    painter_.TakeDamage(field_, area_.width, area_.height);
+    RenderAll();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SaverWindowGdi::RenderAll() {
+    Render(RECT{0, 0, area_.width, area_.height});
+}
+
+void SaverWindowGdi::Render(const RECT& part) {
+    if (backDc_ == nullptr) return;
+    // The picture unscaled, its origin at the primary monitor's, as the desktop context's is;
+    // the back colour wherever it does not reach.
+    const RECT pictureArea{-area_.left, -area_.top, -area_.left + pictureSize_.cx,
+                           -area_.top + pictureSize_.cy};
+    RECT shown{};
+    const bool hasPicture = pictureDc_ != nullptr && IntersectRect(&shown, &pictureArea, &part);
+    if (!hasPicture || !EqualRect(&shown, &part)) {
+        SetBkColor(backDc_, backColour_);
+        ExtTextOutW(backDc_, 0, 0, ETO_OPAQUE, &part, nullptr, 0, nullptr);
+    }
+    if (hasPicture) {
+        BitBlt(backDc_, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
+               pictureDc_, shown.left - pictureArea.left, shown.top - pictureArea.top, SRCCOPY);
+    }
+    // Glyphs above the backdrop, the maker's name above the glyphs.
+    painter_.Paint(backDc_, part, field_);
+    const AuthorLabel& label = form_.Author();
+    if (!label.visible) return;
+    RECT box{static_cast<LONG>(label.left / scale_.twipsPerPixelX),
+             static_cast<LONG>(label.top / scale_.twipsPerPixelY), 0, 0};
+    box.right = box.left + static_cast<LONG>(label.width / scale_.twipsPerPixelX);
+    box.bottom = box.top + static_cast<LONG>(label.height / scale_.twipsPerPixelY);
+    RECT cut;
+    if (!IntersectRect(&cut, &box, &part)) return;
+    const int saved = SaveDC(backDc_);
+    IntersectClipRect(backDc_, cut.left, cut.top, cut.right, cut.bottom);
+    SelectObject(backDc_, labelFont_);
+    SetBkMode(backDc_, TRANSPARENT);
+    SetTextColor(backDc_, FromPacked(label.foreColour));
+    const std::wstring caption = Widen(label.caption);
+    DrawTextW(backDc_, caption.c_str(), static_cast<int>(caption.size()), &box,
+              DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
+    RestoreDC(backDc_, saved);
+}
+
+double SaverWindowGdi::RefreshRateHz() const {
+    HDC dc = GetDC(nullptr);
+    const int hz = dc != nullptr ? GetDeviceCaps(dc, VREFRESH) : 0;
+    if (dc != nullptr) ReleaseDC(nullptr, dc);
+    // 0 and 1 stand for the hardware's default rate: unknown.
+    return hz > 1 ? hz : 0.0;
+}
+
+double SaverWindowGdi::MonotonicMs() const {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * kMsPerSecond /
+           static_cast<double>(frequency_.QuadPart);
+}
+
+void SaverWindowGdi::GrabInput() {
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+    SetFocus(window_);
+}
+
+void SaverWindowGdi::EndProgram(int status) {
+    ended_ = true;
+    status_ = status;
+    frame_.Stop();
+    ShowWindow(window_, SW_HIDE);
+}
+
+#ifdef GLIMTUCK_TICK_COUNTER
+// Benchmark builds only: ticks and CPU time since the run path ended, then the normal unload.
+void SaverWindowGdi::ReportTicks() {
+    const double seconds = (MonotonicMs() - benchStartMs_) / kMsPerSecond;
+    const auto ticks = static_cast<long long>(form_.TickCount());
+    const std::string line = "glimtuck-bench ticks=" + std::to_string(ticks) +
+                             " seconds=" + std::to_string(seconds) +
+                             " ticks_per_second=" + std::to_string(ticks / seconds) +
+                             " high_resolution=" + std::to_string(tick_.HighResolution()) + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
+    form_.Form_Unload();
+}
+#endif

@@ -1,0 +1,106 @@
+// The saver window on Win32: a popup over the whole virtual screen that carries out what the
+// saver form asks of its window, hands the window messages and timers to the form's handlers,
+// and paints backdrop, glyphs and the maker's name with GDI through a back buffer.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "app/Variables.h"
+#include "app/Warning.h"
+#include "platform/PointerCounter.h"
+#include "platform/SystemRandom.h"
+#include "saver/GlyphField.h"
+#include "saver/MonitorLayout.h"
+#include "saver/SaverForm.h"
+#include "saver/SaverWindow.h"
+#include "win32/GlyphPainterGdi.h"
+#include "win32/PictographFontGdi.h"
+#include "win32/TickTimer.h"
+
+class SaverWindowGdi final : private SaverWindow, private FieldScreen {
+public:
+    SaverWindowGdi(HINSTANCE instance, Variables& variables, PointerCounter& pointer,
+                   WarningSink warn);
+    ~SaverWindowGdi() override;
+    SaverWindowGdi(const SaverWindowGdi&) = delete;
+    SaverWindowGdi& operator=(const SaverWindowGdi&) = delete;
+
+    // The run path, then the messages and timers until an exit rule ends it; the status.
+    int Run();
+    const SaverForm& Form() const { return form_; }
+
+private:
+    // SaverWindow
+    void Show() override;
+    void Hide() override;
+    bool SetTopmost() override;
+    double SurfaceWidthTwips() const override { return area_.width * scale_.twipsPerPixelX; }
+    double SurfaceHeightTwips() const override { return area_.height * scale_.twipsPerPixelY; }
+    double NameCornerXTwips() const override { return nameCorner_.x * scale_.twipsPerPixelX; }
+    double NameCornerYTwips() const override { return nameCorner_.y * scale_.twipsPerPixelY; }
+    void SetBackColour(int32_t packedColour) override;
+    Status TakeSnapshot() override;
+    bool WaitUntilShown() override;
+    void PointerVisibilityChanged(bool visible) override;
+    void StartTimer(int intervalMs) override;
+    void StopTimer() override;
+    void ProcessPendingEvents() override;
+    void RequestFrame(int delayMs) override;
+    void PaintFrame() override;
+    void Repaint() override;
+    double RefreshRateHz() const override;
+    double MonotonicMs() const override;
+    void GrabInput() override;
+    void ShowSettingsDialog() override {}
+    void EndProgram(int status) override;
+    // FieldScreen
+    float WidthTwips() const override { return static_cast<float>(SurfaceWidthTwips()); }
+    float HeightTwips() const override { return static_cast<float>(SurfaceHeightTwips()); }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    // Backdrop, glyphs and the maker's name into the back buffer within part.
+    void Render(const RECT& part);
+    void RenderAll();
+    void SetPicture(PictureRef picture);
+#ifdef GLIMTUCK_TICK_COUNTER
+    void ReportTicks();
+#endif
+
+    std::vector<MonitorRect> monitors_;
+    MonitorRect area_;
+    PixelPoint nameCorner_;
+    ScreenTwips scale_;
+    SystemRandom random_;
+    SystemDayClock clock_;
+    PictographFontGdi font_;
+    GlyphField field_;
+    SaverForm form_;
+    GlyphPainterGdi painter_;
+
+    HWND window_ = nullptr;
+    HDC backDc_ = nullptr;
+    HBITMAP backBitmap_ = nullptr;
+    HGDIOBJ backPrevious_ = nullptr;
+    HFONT labelFont_ = nullptr;
+    COLORREF backColour_ = RGB(0, 0, 0);
+
+    PictureRef picture_;
+    HDC pictureDc_ = nullptr;
+    HGDIOBJ picturePrevious_ = nullptr;
+    HGDIOBJ picturePalettePrevious_ = nullptr;
+    SIZE pictureSize_{};
+
+    MillisecondPeriod period_;
+    TickTimer tick_;
+    TickTimer frame_;
+    bool ended_ = false;
+    int status_ = 0;
+    LARGE_INTEGER frequency_{};
+#ifdef GLIMTUCK_TICK_COUNTER
+    TickTimer benchEnd_;
+    double benchStartMs_ = 0;
+#endif
+};
