@@ -19,7 +19,9 @@ HANDLE ErrorOutput() {
 }  // namespace
 
 WarningSink MakeWarningSink() {
-    return [](const std::string& line) {
+    return [](const std::string& rule) {
+        // The rules give the line alone; the reader needs to know who speaks.
+        const std::string line = "glimtuck: " + rule;
         if (const HANDLE output = ErrorOutput()) {
             const std::string text = line + "\n";
             DWORD written = 0;
