@@ -11,6 +11,7 @@
 #include "win32/CommandLine.h"
 #include "win32/RegistryStore.h"
 #include "win32/SaverWindowGdi.h"
+#include "win32/SettingsDialog.h"
 #include "win32/Warnings.h"
 #include "win32/WideText.h"
 
@@ -26,10 +27,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Preview shows nothing and leaves the pointer alone.
     if (mode == Mode::Preview) return 0;
 
-    if (mode == Mode::Configure) {
-        // The settings dialog comes here; until then configure mode ends cleanly.
-        return 0;
-    }
+    // Modeless and without a visible owner; it ends the program when it unloads.
+    if (mode == Mode::Configure) return RunSettingsDialog(instance, variables, store, warn);
 
     // Run mode. The snapshot's picture is an OLE object.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;

@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# The real glimtuck.scr /c:1234 under Wine, seen and driven through the X server: caption,
+# client size and the gradient's pixels read back from the screen, clicks and keys sent with
+# XTest (xdotool), the nine values read back from the registry with wine reg.
+# Usage: Dialog_test.sh SCR KEYACCESS_EXE ARTIFACT_DIR
+set -uo pipefail
+scr=$1
+keyAccess=$2
+artifacts=$3
+here=$(cd "$(dirname "$0")" && pwd)
+xpixels() { python3 "$here/xpixels.py" "$@"; }
+key='HKCU\Software\Glimtuck\Settings'
+work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$artifacts"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Client-area places at 96 DPI (15 twips to the pixel), from the control table.
+gradientX=18 gradientY=130  # the image inside GradientPicture's 2-pixel sunken border
+okX=408 okY=236 cancelX=480 cancelY=236 defaultX=336 defaultY=236
+noticeX=250 noticeY=30
+# HScroll1 (160..209 by 128..145) and HScroll4 (232..289 by 224..241) with 17-pixel arrows.
+bar1RightArrowX=201 bar1Y=136 bar4TroughX=252 bar4Y=232
+
+value() {
+  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
+}
+clear_store() { wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1; }
+store() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
+
+# Starts the dialog and finds its window and client origin (clientX, clientY on the screen).
+open_dialog() {
+  wine "$scr" /c:1234 2>"$work/stderr" &
+  pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^  \.\.\.::: Glimtuck Settings :::\.\.\.$' 2>/dev/null |
+             head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { fail "no dialog window appeared"; return 1; }
+  sleep 1  # painted
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+  # The client area is found by the gradient's row-31 colour at its column 0.
+  local at
+  at=$(xpixels locate 254,0,102 "$X" "$Y" "$WIDTH" "$HEIGHT") ||
+    { fail "gradient not found on the screen"; return 1; }
+  read -r gx gy <<<"$at"
+  clientX=$((gx - gradientX)) clientY=$((gy - gradientY - 31))
+}
+
+click() {  # client x, y, button
+  xdotool mousemove $((clientX + $1)) $((clientY + $2)) sleep 0.2 click "${3:-1}" sleep 0.3
+}
+press() { xdotool mousemove $((clientX + noticeX)) $((clientY + noticeY)) key "$1"; sleep 0.3; }
+
+# True when the program ended within five seconds.
+ended() {
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+
+# --- What the screen shows -------------------------------------------------------------------
+clear_store
+if open_dialog; then
+  name=$(xdotool getwindowname "$window")
+  [ "$name" = "  ...::: Glimtuck Settings :::..." ] || fail "caption is \"$name\""
+  # Wine draws the frame: equal borders left, right and below, the caption above.
+  border=$((clientX - X))
+  clientW=$((WIDTH - 2 * border)) clientH=$((Y + HEIGHT - border - clientY))
+  [ "$clientW" -eq 525 ] && [ "$clientH" -eq 262 ] ||
+    fail "client area ${clientW} x ${clientH}, not 525 x 262"
+  # The reference pixels of the gradient, exact: row, then columns 0, 32, 73, 114.
+  points=() expected=()
+  while read -r row c0 c32 c73 c114; do
+    col=0
+    for c in "$c0" "$c32" "$c73" "$c114"; do
+      case $col in 0) x=0 ;; 1) x=32 ;; 2) x=73 ;; 3) x=114 ;; esac
+      points+=("$((clientX + gradientX + x)),$((clientY + gradientY + row))")
+      expected+=("${c//,/ }")
+      col=$((col + 1))
+    done
+  done <<'EOF'
+0 0,0,0 0,0,0 0,0,0 0,0,0
+1 5,3,4 3,3,5 3,5,3 5,3,3
+5 33,9,19 10,9,33 9,33,10 33,9,9
+10 71,11,35 12,11,71 11,71,12 71,11,11
+15 114,10,52 12,10,114 10,114,12 114,10,10
+20 158,6,67 10,6,158 6,158,10 158,6,6
+25 204,2,83 7,2,204 2,204,7 204,2,2
+31 254,0,102 6,0,254 0,254,6 254,0,0
+35 255,33,122 38,33,255 33,255,38 255,33,33
+40 252,78,148 82,78,252 78,252,82 252,78,78
+45 248,122,172 125,122,248 122,248,125 248,122,122
+50 245,167,198 169,167,245 167,245,169 245,167,167
+55 246,206,222 207,206,246 206,246,207 246,206,206
+60 252,242,246 242,242,252 242,252,242 252,242,242
+61 255,255,255 255,255,255 255,255,255 255,255,255
+EOF
+  mapfile -t seen < <(xpixels pixels "${points[@]}")
+  for i in "${!points[@]}"; do
+    [ "${seen[$i]:-}" = "${expected[$i]}" ] ||
+      fail "gradient pixel at ${points[$i]}: ${seen[$i]:-none}, not ${expected[$i]}"
+  done
+  xpixels shot "$artifacts/windows-settings-dialog.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
+    fail "no screenshot"
+  # Esc leaves without writing.
+  press Escape
+  ended || fail "Esc did not end the program"
+  wine reg query "$key" >/dev/null 2>&1 && fail "Esc wrote the settings"
+fi
+finish
+
+# --- Cancel and the close box write nothing --------------------------------------------------
+for way in cancel closebox; do
+  clear_store
+  open_dialog || { finish; continue; }
+  if [ "$way" = cancel ]; then
+    click "$cancelX" "$cancelY"
+  else
+    # Wine's close box: the caption's last button, inside the right border.
+    xdotool mousemove $((X + WIDTH - border - 9)) $((Y + (clientY - Y) / 2)) sleep 0.2 click 1
+  fi
+  ended || fail "$way did not end the program"
+  wine reg query "$key" >/dev/null 2>&1 && fail "$way wrote the settings"
+  finish
+done
+
+# --- A pick on the gradient, then OK -----------------------------------------------------------
+clear_store
+if open_dialog; then
+  click $((gradientX + 0)) $((gradientY + 31))
+  click "$okX" "$okY"
+  ended || fail "OK did not end the program"
+  got="$(value RGBColorR) $(value RGBColorG) $(value RGBColorB)"
+  [ "$got" = "254 0 102" ] || fail "picked colour stored as \"$got\", not 254 0 102"
+  got="$(value DesktopBackground) $(value ObjectTint) $(value JumpSpeed) $(value OverallSpeed)"
+  got+=" $(value ObjectSize) $(value NumberOfObjects)"
+  [ "$got" = "0 0 20 950 30 100" ] || fail "the other six stored as \"$got\""
+fi
+finish
+
+# --- Default, then OK ----------------------------------------------------------------------------
+clear_store
+for pair in DesktopBackground=1 ObjectTint=16 JumpSpeed=3 OverallSpeed=4 ObjectSize=5 \
+  NumberOfObjects=6 RGBColorR=1 RGBColorG=2 RGBColorB=3; do
+  store "${pair%%=*}" "${pair#*=}"
+done
+if open_dialog; then
+  click "$defaultX" "$defaultY"
+  click "$okX" "$okY"
+  ended || fail "OK after Default did not end the program"
+  got=""
+  for k in DesktopBackground ObjectTint JumpSpeed OverallSpeed ObjectSize NumberOfObjects \
+    RGBColorR RGBColorG RGBColorB; do
+    got+="$(value $k) "
+  done
+  [ "$got" = "0 0 20 950 30 100 128 0 0 " ] || fail "Default then OK stored \"$got\""
+fi
+finish
+
+# --- A bar's arrow moves it by 1, its trough by 10; Enter in the notice box saves ----------------
+clear_store
+store NumberOfObjects 1
+if open_dialog; then
+  click "$bar1RightArrowX" "$bar1Y"
+  # Left of HScroll4's thumb, which stands near the right end at 950.
+  click "$bar4TroughX" "$bar4Y"
+  click "$noticeX" "$noticeY"
+  press Return
+  ended || fail "Enter in the notice box did not end the program"
+  got=$(value NumberOfObjects)
+  [ "$got" = 2 ] || fail "1 and a click on the right arrow stored \"$got\", not 2"
+  got=$(value OverallSpeed)
+  [ "$got" = 940 ] || fail "950 and a click in the trough stored \"$got\", not 940"
+fi
+finish
+
+# --- A refused save keeps the dialog open, says where, and keeps the old values -------------------
+clear_store
+store JumpSpeed 7
+wine "$keyAccess" readonly || fail "could not make the settings key read-only"
+if open_dialog; then
+  click "$defaultX" "$defaultY"
+  click "$okX" "$okY"
+  sleep 1
+  box=$(xdotool search --name '^Glimtuck Settings$' 2>/dev/null | head -n 1)
+  [ -n "$box" ] || fail "no message box after a refused save"
+  kill -0 "$pid" 2>/dev/null || fail "the dialog ended after a refused save"
+  grep -q 'could not be saved to HKEY_CURRENT_USER\\Software\\Glimtuck\\Settings' \
+    "$work/stderr" || fail "the key is not named: $(cat "$work/stderr")"
+  [ "$(value JumpSpeed)" = 7 ] || fail "the old JumpSpeed is gone: $(value JumpSpeed)"
+  # Dismissed, the dialog is still there; once the key can be written, OK saves.
+  if [ -n "$box" ]; then
+    xdotool windowactivate --sync "$box" 2>/dev/null
+    xdotool key Return
+    sleep 0.5
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "the dialog ended with the message"
+  wine "$keyAccess" full || fail "could not give the key back"
+  click "$okX" "$okY"
+  ended || fail "OK after the key came back did not end the program"
+  [ "$(value JumpSpeed)" = 20 ] || fail "the retried save stored JumpSpeed $(value JumpSpeed)"
+fi
+finish
+wine "$keyAccess" full >/dev/null 2>&1
+clear_store
+
+[ "$failures" -eq 0 ] && echo "settings dialog: all passed"
+exit $((failures > 0))
