@@ -28,17 +28,22 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-HostWindowRequest Invalid(std::string_view value, const char* why) {
-    return HostWindowRequest::Failure(std::string(kHostWindowVariable) + "=" + QuotedText(value) + " " +
-                                      why);
+Outcome<uint32_t> Invalid(std::string_view source, std::string_view value, const char* why) {
+    return Outcome<uint32_t>::Failure(std::string(source) + QuotedText(value) + " " + why);
 }
 
 }  // namespace
 
 HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
     if (!value) return HostWindowRequest(std::nullopt);
-    const std::string_view text = Trimmed(*value);
-    if (text.empty()) return Invalid(*value, "is empty, not an X window id");
+    const Outcome<uint32_t> id = ParseWindowId(*value, std::string(kHostWindowVariable) + "=");
+    if (!id) return HostWindowRequest::Failure(id.Reason());
+    return HostWindowRequest(*id);
+}
+
+Outcome<uint32_t> ParseWindowId(std::string_view value, std::string_view source) {
+    const std::string_view text = Trimmed(value);
+    if (text.empty()) return Invalid(source, value, "is empty, not an X window id");
 
     int base = 10;
     std::string_view digits = text;
@@ -46,16 +51,18 @@ HostWindowRequest ParseHostWindow(std::optional<std::string_view> value) {
         base = 16;
         digits.remove_prefix(2);
     }
-    if (digits.empty()) return Invalid(*value, "is not an X window id");
+    if (digits.empty()) return Invalid(source, value, "is not an X window id");
 
     uint64_t id = 0;
     for (char c : digits) {
         const int digit = DigitValue(c, base);
-        if (digit < 0) return Invalid(*value, "is not an X window id");
+        if (digit < 0) return Invalid(source, value, "is not an X window id");
         id = id * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (id > kLargestResourceId) return Invalid(*value, "is out of the range of X window ids");
+        if (id > kLargestResourceId) {
+            return Invalid(source, value, "is out of the range of X window ids");
+        }
     }
-    if (id == 0) return Invalid(*value, "names no window (0 is None)");
+    if (id == 0) return Invalid(source, value, "names no window (0 is None)");
 
-    return HostWindowRequest(static_cast<uint32_t>(id));
+    return Outcome<uint32_t>(static_cast<uint32_t>(id));
 }

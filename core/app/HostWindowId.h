@@ -19,3 +19,7 @@ using HostWindowRequest = Outcome<std::optional<uint32_t>>;
 // too: whoever set the variable expects the saver inside a window, perhaps over a locked screen,
 // never a full-screen window of its own.
 HostWindowRequest ParseHostWindow(std::optional<std::string_view> value);
+
+// The same reading of any window id given as text; source names where it came from in the
+// reason ("XSCREENSAVER_WINDOW=", "--window-id ").
+Outcome<uint32_t> ParseWindowId(std::string_view value, std::string_view source);

@@ -34,8 +34,9 @@ void SaverForm::RunPath() {
     const SettingsRecord& s = variables_.SaverSettings;
 
     // Topmost while still hidden; whether it took is not used. A hosted saver stays inside the
-    // host's window, and the host minds the pointer.
-    if (!hosted_) {
+    // host's window, and the host minds the pointer; a saver in its own window is one window
+    // among others.
+    if (FullScreen()) {
         int16_t onTop = kTrue;
         AlwaysOnTop(window_, onTop);
         pointer_.ShowCursor(false);
@@ -83,7 +84,7 @@ void SaverForm::ConfigurePath() {
 void SaverForm::ShowWindow() {
     window_.Show();
     // Input is taken once, when the window first shows; a hosted saver's input is the host's.
-    if (!hosted_ && !grabbed_) {
+    if (FullScreen() && !grabbed_) {
         grabbed_ = true;
         window_.GrabInput();
     }
@@ -116,18 +117,19 @@ void SaverForm::SurfaceResized() {
 }
 
 void SaverForm::Form_KeyPress() {
-    if (hosted_) return;  // the host ends a hosted saver, never input
+    // The host ends a hosted saver, closing its window ends a windowed one; never input.
+    if (!FullScreen()) return;
     Form_Unload();
 }
 
 void SaverForm::Form_MouseMove() {
-    if (hosted_ || ended_) return;
+    if (!FullScreen() || ended_) return;
     ++MoveCount_;
     if (MoveCount_ > kMovesTolerated) Form_Unload();
 }
 
 void SaverForm::Form_MouseUp() {
-    if (hosted_) return;
+    if (!FullScreen()) return;
     Form_Unload();
 }
 

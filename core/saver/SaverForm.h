@@ -35,6 +35,11 @@ public:
     // top, touch the pointer or grab input, and input does not end it; a close request does.
     void HostMode() { hosted_ = true; }
     bool Hosted() const { return hosted_; }
+    // Called before the run path: the saver runs in an ordinary window of its own, to be tried
+    // out. Like host mode it does not go on top, touch the pointer or grab input, and input
+    // does not end it; a close request does.
+    void WindowedMode() { windowed_ = true; }
+    bool Windowed() const { return windowed_; }
 
     // Topmost, pointer hidden, tick interval, backdrop, back colour, the maker's name in the
     // corner, the glyph field; the window is shown when it returns.
@@ -69,6 +74,8 @@ private:
     void TakeSnapshot();
     void PlaceAuthorLabel();
     void RequestFrame();
+    // Full screen: on top, the pointer hidden, input taken and ending the saver.
+    bool FullScreen() const { return !hosted_ && !windowed_; }
 
     SaverWindow& window_;
     Variables& variables_;
@@ -77,6 +84,7 @@ private:
     WarningSink warn_;
 
     bool hosted_ = false;
+    bool windowed_ = false;
     bool pointerHidden_ = false;
     bool grabbed_ = false;
     bool hasPicture_ = false;

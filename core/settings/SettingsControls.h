@@ -110,6 +110,8 @@ struct ControlEntry {
     bool isCancel = false;   // push buttons: Esc presses it
     PictureRole picture = PictureRole::Empty;
     bool autoSize = false;  // picture boxes: the image plus its border sets the size
+    // What a screen reader announces: the text of the label that names the control.
+    std::string_view accessibleName = {};
 };
 
 struct WindowEntry {
@@ -152,10 +154,12 @@ inline constexpr std::string_view kInvitationText =
     "For more screensavers and information on custom screensavers go to:";
 inline constexpr std::string_view kWebAddressText = "http://www.vantorrel.example";
 inline constexpr std::string_view kNoticeText =
-    "WARNING: This program is protected by copyright law. Copying or distributing it, in whole "
-    "or in part, without the written permission of Vantorrel is strictly prohibited.\n"
+    "WARNING: This program is protected by copyright law and released under the MIT licence. "
+    "Copying or distributing it, in whole or in part, is permitted only when every copy keeps the "
+    "copyright notice and the permission notice of that licence; any other copying or "
+    "distribution is unauthorised.\n"
     "\n"
-    "E-mail: glimtuck@vantorrel.example\n"
+    "E-mail: glimtuck@vantorrel.org\n"
     "\n"
     "Web: http://www.vantorrel.example\n"
     "\n"
@@ -173,6 +177,7 @@ constexpr ControlEntry LabelEntry(ControlId id, std::string_view name, std::stri
     c.opaque = opaque;
     c.wordWrap = true;
     c.tabIndex = tab;
+    c.accessibleName = text;
     return c;
 }
 
@@ -253,6 +258,11 @@ constexpr ControlEntry DropDownListEntry(ControlId id, std::string_view name, Tw
     return c;
 }
 
+constexpr ControlEntry Named(ControlEntry c, std::string_view accessibleName) {
+    c.accessibleName = accessibleName;
+    return c;
+}
+
 }  // namespace settings_controls
 
 // Every control, from the top of the stacking order down; entry i is ControlId i.
@@ -260,29 +270,44 @@ inline constexpr std::array<ControlEntry, kControlCount> kSettingsControls = [] 
     using namespace settings_controls;
     using enum ControlId;
     return std::array<ControlEntry, kControlCount>{
-        PictureEntry(GradientPicture, "GradientPicture", {240, 1920, 1785, 990}, 30,
-                     PictureRole::Gradient),
-        PictureEntry(CurrentColorPicture, "CurrentColorPicture", {240, 1200, 1785, 255}, 29,
-                     PictureRole::BackColour),
-        PictureEntry(NewColorPicture, "NewColorPicture", {240, 1800, 1785, 195}, 28,
-                     PictureRole::BackColour),
-        CheckBoxEntry(DesktopBackgroundCheck, "DesktopBackgroundCheck", "Transparent Background",
-                      {2280, 960, 2175, 255}, 27),
-        NumberBoxEntry(txtOverallSpeed, "txtOverallSpeed", {3480, 3000, 855, 375}, 24),
-        BarEntry(HScroll4, "HScroll4", {3480, 3360, 855, 255}, 23, kOverallSpeedRange),
-        ButtonEntry(DefaultButton, "DefaultButton", "Default", {4560, 3360, 975, 375}, 22),
-        BarEntry(HScroll3, "HScroll3", {2400, 3360, 735, 255}, 20, kJumpSpeedRange),
-        NumberBoxEntry(txtJumpSpeed, "txtJumpSpeed", {2400, 3000, 735, 375}, 19),
-        BarEntry(HScroll2, "HScroll2", {3480, 1920, 855, 255}, 17, kObjectSizeRange),
-        BarEntry(HScroll1, "HScroll1", {2400, 1920, 735, 255}, 16, kNumberOfObjectsRange),
-        PictureEntry(Picture1, "Picture1", {7080, 1560, 480, 480}, 14,
-                     PictureRole::ApplicationIcon),
-        NoticeBoxEntry(Text1, "Text1", kNoticeText, {120, 0, 7575, 855}, 13),
-        ButtonEntry(cmdCancel, "cmdCancel", "Cancel", {6720, 3360, 975, 375}, 8, false, true),
-        ButtonEntry(cmdOK, "cmdOK", "OK", {5640, 3360, 975, 375}, 7, true, false),
-        NumberBoxEntry(txtObjectSize, "txtObjectSize", {3480, 1560, 855, 375}, 5),
-        NumberBoxEntry(txtNumberOfObjects, "txtNumberOfObjects", {2400, 1560, 735, 375}, 3),
-        DropDownListEntry(cmbObjectTint, "cmbObjectTint", {240, 3360, 1770, 315}, 1, kMsSansSerif),
+        Named(PictureEntry(GradientPicture, "GradientPicture", {240, 1920, 1785, 990}, 30,
+                           PictureRole::Gradient),
+              "Click below for New Color"),
+        Named(PictureEntry(CurrentColorPicture, "CurrentColorPicture", {240, 1200, 1785, 255}, 29,
+                           PictureRole::BackColour),
+              "Current Background Color"),
+        Named(PictureEntry(NewColorPicture, "NewColorPicture", {240, 1800, 1785, 195}, 28,
+                           PictureRole::BackColour),
+              "New color"),
+        Named(CheckBoxEntry(DesktopBackgroundCheck, "DesktopBackgroundCheck",
+                            "Transparent Background", {2280, 960, 2175, 255}, 27),
+              "Transparent Background"),
+        Named(NumberBoxEntry(txtOverallSpeed, "txtOverallSpeed", {3480, 3000, 855, 375}, 24),
+              "Overall Speed"),
+        Named(BarEntry(HScroll4, "HScroll4", {3480, 3360, 855, 255}, 23, kOverallSpeedRange),
+              "Overall Speed"),
+        Named(ButtonEntry(DefaultButton, "DefaultButton", "Default", {4560, 3360, 975, 375}, 22),
+              "Default"),
+        Named(BarEntry(HScroll3, "HScroll3", {2400, 3360, 735, 255}, 20, kJumpSpeedRange),
+              "Jump Speed"),
+        Named(NumberBoxEntry(txtJumpSpeed, "txtJumpSpeed", {2400, 3000, 735, 375}, 19),
+              "Jump Speed"),
+        Named(BarEntry(HScroll2, "HScroll2", {3480, 1920, 855, 255}, 17, kObjectSizeRange), "Size"),
+        Named(BarEntry(HScroll1, "HScroll1", {2400, 1920, 735, 255}, 16, kNumberOfObjectsRange),
+              "Objects"),
+        Named(PictureEntry(Picture1, "Picture1", {7080, 1560, 480, 480}, 14,
+                           PictureRole::ApplicationIcon),
+              "Glimtuck icon"),
+        Named(NoticeBoxEntry(Text1, "Text1", kNoticeText, {120, 0, 7575, 855}, 13), "Notice"),
+        Named(ButtonEntry(cmdCancel, "cmdCancel", "Cancel", {6720, 3360, 975, 375}, 8, false, true),
+              "Cancel"),
+        Named(ButtonEntry(cmdOK, "cmdOK", "OK", {5640, 3360, 975, 375}, 7, true, false), "OK"),
+        Named(NumberBoxEntry(txtObjectSize, "txtObjectSize", {3480, 1560, 855, 375}, 5), "Size"),
+        Named(NumberBoxEntry(txtNumberOfObjects, "txtNumberOfObjects", {2400, 1560, 735, 375}, 3),
+              "Objects"),
+        Named(DropDownListEntry(cmbObjectTint, "cmbObjectTint", {240, 3360, 1770, 315}, 1,
+                                kMsSansSerif),
+              "Object Tint"),
         LabelEntry(Label13, "Label13", "Current Background Color", {120, 960, 2055, 255}, 32),
         LabelEntry(Label12, "Label12", "Click below for New Color", {120, 1560, 2055, 255}, 31),
         LabelEntry(Label11, "Label11", "Overall Speed", {3480, 2520, 855, 495}, 26,
@@ -355,6 +380,13 @@ constexpr std::array<ControlId, N> TabOrder() {
     return order;
 }
 
+constexpr bool EveryControlIsNamed() {
+    for (const ControlEntry& c : kSettingsControls) {
+        if (c.accessibleName.empty()) return false;
+    }
+    return true;
+}
+
 constexpr ControlId FlaggedButton(bool ControlEntry::*flag) {
     for (const ControlEntry& c : kSettingsControls) {
         if (c.*flag) return c.id;
@@ -368,6 +400,7 @@ static_assert(settings_controls::EntriesFollowTheEnum(), "entry i must describe 
 static_assert(settings_controls::NamesAndTabIndexesAreUnique());
 static_assert(settings_controls::CountFlag(&ControlEntry::isDefault) == 1);
 static_assert(settings_controls::CountFlag(&ControlEntry::isCancel) == 1);
+static_assert(settings_controls::EveryControlIsNamed(), "a screen reader needs every name");
 
 // The controls that take focus, in tab order.
 inline constexpr auto kSettingsTabOrder =

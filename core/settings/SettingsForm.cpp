@@ -277,3 +277,39 @@ void SettingsForm::UserClicked(ControlId button) {
             throw std::logic_error("not a push button: " + std::string(Entry(button).name));
     }
 }
+
+void SettingsForm::UserPressedBarKey(ControlId bar, BarKey key) {
+    if (ended_) return;
+    const std::size_t column = ColumnOfBar(bar);
+    const ControlEntry& entry = Entry(bar);
+    const int value = barValues_[column];
+    int target = value;
+    switch (key) {
+        case BarKey::Right:
+        case BarKey::Down:
+            target = value + entry.smallStep;
+            break;
+        case BarKey::Left:
+        case BarKey::Up:
+            target = value - entry.smallStep;
+            break;
+        case BarKey::PageDown:
+            target = value + entry.largeStep;
+            break;
+        case BarKey::PageUp:
+            target = value - entry.largeStep;
+            break;
+        case BarKey::Home:
+            target = entry.range.minimum;
+            break;
+        case BarKey::End:
+            target = entry.range.maximum;
+            break;
+    }
+    SetBarValue(column, target);
+}
+
+void SettingsForm::UserPressedEnter(ControlId focused) {
+    if (ended_) return;
+    UserClicked(Entry(focused).kind == ControlKind::PushButton ? focused : kDefaultButton);
+}

@@ -15,6 +15,9 @@
 #include "settings/Gradient.h"
 #include "settings/SettingsControls.h"
 
+// The keys a scroll bar takes while it has the focus.
+enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
+
 // What the form asks of the window that shows it.
 class SettingsWindow {
 public:
@@ -56,6 +59,12 @@ public:
     void UserChoseTint(int index);
     void UserClickedCheck(bool checked);
     void UserClicked(ControlId button);
+    // A key on the bar with the focus: Right and Down add the bar's small step, Left and Up
+    // take it, Page Down and Page Up add or take its large step, Home and End go to its ends.
+    void UserPressedBarKey(ControlId bar, BarKey key);
+    // Enter presses the push button that has the focus, and the default button everywhere
+    // else.
+    void UserPressedEnter(ControlId focused);
 
     // The state the window shows.
     int16_t BarValue(ControlId bar) const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
 
+namespace {
+
+// The window --window opens, in pixels: big enough to watch, small enough to sit beside others.
+constexpr int kTryOutWidth = 640;
+constexpr int kTryOutHeight = 480;
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // The argument text as the host gave it. Qt sees only the program name, so none of its own
     // options ("-display", "-platform", ...) is ever taken from our arguments.
@@ -38,7 +47,15 @@ int main(int argc, char* argv[]) {
         case Convention::None:
             break;
     }
-    const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
+    // XScreenSaver's habitual forms first; the host's switch table decides everything else.
+    const Outcome<std::optional<LinuxStart>> linuxForm = LinuxSwitch(arguments);
+    if (!linuxForm) {
+        StderrWarnings()(linuxForm.Reason() + "; not starting");
+        return 1;
+    }
+    const std::optional<LinuxStart>& form = *linuxForm;
+    const Mode mode = form ? form->mode : ModeFromSwitch(TakeSwitch(argumentText));
+    const RunSurface surface = form ? form->surface : RunSurface::Screen;
     if (const Status allowed =
             RefuseDialogUnderHost(mode, std::getenv(kHostWindowVariable) != nullptr, argumentText);
         !allowed) {
@@ -58,13 +75,17 @@ int main(int argc, char* argv[]) {
     // The saver ends the same way, full screen or in a host's window, however it is asked to.
     if (mode == Mode::Run) EndQuietlyOnTermination();
 
-    // Host mode: a screensaver host names the window to draw into. A bad name ends the program
-    // before any window of ours exists, so nothing of ours covers a locked screen.
+    // Host mode: a screensaver host names the window to draw into, in its variable or with
+    // --window-id. A bad name ends the program before any window of ours exists, so nothing of
+    // ours covers a locked screen.
     std::unique_ptr<HostWindow> host;
     if (mode == Mode::Run) {
         const char* named = std::getenv(kHostWindowVariable);
-        const HostWindowRequest request = ParseHostWindow(
-            named != nullptr ? std::optional<std::string_view>(named) : std::nullopt);
+        const HostWindowRequest request =
+            surface == RunSurface::NamedWindow
+                ? HostWindowRequest(form->windowId)
+                : ParseHostWindow(named != nullptr ? std::optional<std::string_view>(named)
+                                                   : std::nullopt);
         if (!request) {
             warn(request.Reason() + "; not starting");
             EndProgram(1);
@@ -117,6 +138,8 @@ int main(int argc, char* argv[]) {
             QObject::connect(host.get(), &HostWindow::Resized, &saverWindow, &frmMain::HostResized);
             QObject::connect(host.get(), &HostWindow::Gone, [] { EndProgram(0); });
             host->StartWatching();
+        } else if (surface == RunSurface::OwnWindow) {
+            saverWindow.UseOwnWindow(QSize(kTryOutWidth, kTryOutHeight));
         }
         saverWindow.RunPath();
     } else {

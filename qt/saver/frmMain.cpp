@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
@@ -49,7 +50,8 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       metrics_(DesktopAreaMetrics()),
       scene_(variables, metrics_, warn),
       form_(*this, variables, pointer, scene_.field, warn) {
-    setWindowTitle(QStringLiteral("1"));
+    // Window lists and screen readers show it: a name, not the design caption "1".
+    setWindowTitle(QStringLiteral("Glimtuck"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -77,7 +79,7 @@ frmMain::~frmMain() {
 }
 
 void frmMain::RunPath() {
-    if (!Hosted()) {
+    if (!Hosted() && !form_.Windowed()) {
         connect(&areaWatch_, &DesktopAreaWatch::Changed, this, &frmMain::DesktopAreaChanged,
                 Qt::UniqueConnection);
     }
@@ -121,6 +123,23 @@ void frmMain::UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePt
     form_.HostMode();
 }
 
+void frmMain::UseOwnWindow(QSize size) {
+    setWindowFlags(Qt::Window);
+    metrics_.geometry = QRect(QPoint(0, 0), size);
+    form_.WindowedMode();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The user resized the window: the surface, and the glyphs' edges with it, follow.
+    if (!form_.Windowed() || form_.Ended() || size().isEmpty() ||
+        size() == metrics_.geometry.size()) {
+        return;
+    }
+    metrics_.geometry = QRect(QPoint(0, 0), size());
+    form_.SurfaceResized();
+}
+
 QSize frmMain::LogicalSize(QSize devicePixels) const {
     // The host measures in device pixels, Qt's geometry is in logical ones; round up so a
     // scaled surface still covers the host's window to its last pixel.
@@ -147,7 +166,12 @@ PicturePtr frmMain::TakeBackdrop() {
 
 void frmMain::Show() {
     // Without a window manager a full-screen request does nothing: set the geometry as well.
-    setGeometry(metrics_.geometry);
+    // A window of its own keeps the place the window manager gives it.
+    if (form_.Windowed()) {
+        resize(metrics_.geometry.size());
+    } else {
+        setGeometry(metrics_.geometry);
+    }
     if (isVisible()) return;
     ChoosePaintPath();
     show();
@@ -276,17 +300,17 @@ void frmMain::EndProgram(int status) {
 }
 
 double frmMain::NameCornerXTwips() const {
-    if (Hosted()) return SurfaceWidthTwips();
+    if (Hosted() || form_.Windowed()) return SurfaceWidthTwips();
     return DesktopNameCorner().x() * metrics_.twipsPerPixelX;
 }
 
 double frmMain::NameCornerYTwips() const {
-    if (Hosted()) return SurfaceHeightTwips();
+    if (Hosted() || form_.Windowed()) return SurfaceHeightTwips();
     return DesktopNameCorner().y() * metrics_.twipsPerPixelY;
 }
 
 void frmMain::DesktopAreaChanged() {
-    if (Hosted() || form_.Ended()) return;
+    if (Hosted() || form_.Windowed() || form_.Ended()) return;
     // Only the area changes: the twips per pixel stay, so the glyphs' sizes and sprites stay
     // valid.
     const QRect area = DesktopAreaMetrics().geometry;

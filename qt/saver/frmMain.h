@@ -50,6 +50,9 @@ public:
     // The host's window changed size: the surface and the backdrop follow.
     void HostResized(QSize size);
     bool Hosted() const { return hostWindow_ != nullptr; }
+    // Windowed mode, called before RunPath: an ordinary window of this size, decorated and
+    // resizable, that input does not end; closing it does.
+    void UseOwnWindow(QSize size);
 
     SaverForm& Form() { return form_; }
     const SaverForm& Form() const { return form_; }
@@ -69,6 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // SaverWindow

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "app/PackedColour.h"
 #include "qt/platform/ApplicationIcon.h"
 #include "qt/platform/PackedQColor.h"
+#include "qt/settings/DialogScrollBar.h"
 #include "qt/settings/TaskbarHint.h"
 
 namespace {
@@ -214,6 +216,8 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
                                                                          : Qt::ScrollBarAsNeeded);
                 text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 text->setTabChangesFocus(true);
+                // Enter is the dialog's, not a line break.
+                text->installEventFilter(this);
                 return text;
             } else {
                 auto* box = new QLineEdit(Text(entry.text), this);
@@ -222,7 +226,7 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
                 return box;
             }
         case ControlKind::ScrollBar: {
-            auto* bar = new QScrollBar(Qt::Horizontal, this);
+            auto* bar = new DialogScrollBar(this);
             bar->setRange(entry.range.minimum, entry.range.maximum);
             bar->setValue(form_.BarValue(id));
             bar->setSingleStep(entry.smallStep);
@@ -232,6 +236,7 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
             bar->setFocusPolicy(Qt::StrongFocus);
             connect(bar, &QScrollBar::valueChanged, this,
                     [this, id](int value) { form_.UserScrolled(id, value); });
+            bar->onKey = [this, id](BarKey key) { form_.UserPressedBarKey(id, key); };
             return bar;
         }
         case ControlKind::PushButton: {
@@ -260,6 +265,7 @@ void frmSettings::CreateControls() {
         QWidget* control = CreateControl(*entry);
         Q_ASSERT(control != nullptr);
         control->setObjectName(Text(entry->name));
+        control->setAccessibleName(Text(entry->accessibleName));
         control->setFont(Face(entry->font));
         if (!entry->tabStop) control->setFocusPolicy(Qt::NoFocus);
         if (entry->autoSize) {
@@ -269,6 +275,16 @@ void frmSettings::CreateControls() {
             Place(*control, entry->place);
         }
         controls_[Index(entry->id)] = control;
+    }
+
+    // On Linux a screen reader takes a drop-down list's name from the label it is the buddy of;
+    // its own name is its current entry.
+    for (const ControlEntry& list : kSettingsControls) {
+        if (list.kind != ControlKind::DropDownList) continue;
+        for (const ControlEntry& label : kSettingsControls) {
+            if (label.kind == ControlKind::Label && label.text == list.accessibleName)
+                qobject_cast<QLabel*>(Widget(label.id))->setBuddy(Widget(list.id));
+        }
     }
 
     QWidget* previous = nullptr;
@@ -349,6 +365,20 @@ void frmSettings::EndProgram() {
 
 void frmSettings::reject() {
     form_.UserClicked(kCancelButton);
+}
+
+bool frmSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (const ControlEntry& entry : kSettingsControls) {
+                if (Widget(entry.id) != watched) continue;
+                form_.UserPressedEnter(entry.id);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmSettings::closeEvent(QCloseEvent* event) {

@@ -166,3 +166,64 @@ TEST_F(SettingsDialogE2E, CancelAfterAPickLeavesTheStoreUntouched) {
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(config.Read().empty());
 }
+
+// The scroll bars and the notice box under real pointer and keys, through to the file OK writes.
+// Places in pixels within the dialog: each bar is 17 pixels high, with 14-pixel arrow buttons at
+// its ends and a 6-pixel thumb in the groove between them.
+TEST_F(SettingsDialogE2E, BarsFollowDragsTroughArrowsAndKeysAndEnterInTheNoticeIsOk) {
+    e2e::Program program(server, config, {});
+    std::optional<e2e::Xvfb::Geometry> dialog;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            dialog = FindDialog();
+            return dialog && ScreenAt(dialog->x + kCurrentSwatchX, dialog->y + kCurrentSwatchY) ==
+                                 Rgb{128, 0, 0};
+        },
+        10s))
+        << program.Stderr();
+    const int x0 = dialog->x;
+    const int y0 = dialog->y;
+    const auto press = [&](int x, int y) {
+        server.MovePointer(x0 + x, y0 + y);
+        server.PressButton(1);
+    };
+    const auto release = [&] { server.ReleaseButton(1); };
+
+    // HScroll1 (160, 128; 49 wide) at 100: its thumb at 181..186. A drag of 20 pixels to the
+    // right, past the bar's end, is 20 values.
+    press(183, 136);
+    for (const int x : {188, 195, 203})
+        server.MovePointer(x0 + x, y0 + 136);
+    release();
+
+    // HScroll2 (232, 128; 57 wide) at 30, its thumb at 263..268: the trough left of it takes
+    // 10, the right arrow button adds 1.
+    press(250, 136);
+    release();
+    press(282, 136);
+    release();
+
+    // HScroll3 (160, 224) at 20 and HScroll4 (232, 224) at 950: a press on the thumb that does
+    // not move gives the focus and changes nothing; then the keys.
+    press(183, 232);
+    release();
+    for (const unsigned long key : {XK_End, XK_Prior, XK_Left, XK_Up})
+        server.TapKey(key);  // 40, 30, 29, 28
+    press(270, 232);
+    release();
+    for (const unsigned long key : {XK_Home, XK_Next, XK_Right, XK_Down})
+        server.TapKey(key);  // 1, 11, 12, 13
+
+    // Enter in the notice box presses OK.
+    ClickAt(x0 + 250, y0 + 30);
+    server.TapKey(XK_Return);
+    const auto status = program.WaitExit(5s);
+    ASSERT_TRUE(status.has_value()) << "Enter in the notice did not press OK: " << program.Stderr();
+    EXPECT_EQ(*status, 0);
+    const auto stored = config.Read();
+    ASSERT_EQ(stored.size(), 9u);
+    EXPECT_EQ(stored.at("NumberOfObjects"), "120");
+    EXPECT_EQ(stored.at("ObjectSize"), "21");
+    EXPECT_EQ(stored.at("JumpSpeed"), "28");
+    EXPECT_EQ(stored.at("OverallSpeed"), "13");
+}

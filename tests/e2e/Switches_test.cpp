@@ -1,11 +1,16 @@
 // The Linux switch forms through the real program: --help and --version without a display, an
-// unknown switch under a host, and Qt's own options left alone.
+// unknown switch under a host, Qt's own options left alone, and XScreenSaver's forms.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -83,12 +88,12 @@ TEST(Switches, FormsThatEndAtOnce) {
         {"--version, no display", {"--version"}, {}, 0, "glimtuck " GLIMTUCK_VERSION "\n", 0, ""},
         {"--help under a host", {"--help"}, {{"XSCREENSAVER_WINDOW", "0x1"}}, 0, "Usage:", 0, ""},
         {"unknown switch under a host",
-         {"-root"},
+         {"-rooted"},
          {{"XSCREENSAVER_WINDOW", "0x1"}, {"DISPLAY", server.Name()}},
          1,
          "",
          1,
-         "\"-root\""},
+         "\"-rooted\""},
         {"no switch under a host",
          {},
          {{"XSCREENSAVER_WINDOW", "0x1"}, {"DISPLAY", server.Name()}},
@@ -96,6 +101,20 @@ TEST(Switches, FormsThatEndAtOnce) {
          "",
          1,
          "XSCREENSAVER_WINDOW"},
+        {"a window id that names no window",
+         {"--window-id", "wayland-1"},
+         {{"DISPLAY", server.Name()}},
+         1,
+         "",
+         1,
+         "--window-id \"wayland-1\" is not an X window id"},
+        {"--window-id without an id",
+         {"--window-id"},
+         {{"DISPLAY", server.Name()}},
+         1,
+         "",
+         1,
+         "--window-id needs"},
         {"no display at all", {}, {}, 1, "", 1, "no display"},
         {"Wayland without Qt's plugin or the compositor",
          {"/s"},
@@ -134,4 +153,124 @@ TEST(Switches, QtOptionsInTheArgumentsAreNotQts) {
     EXPECT_TRUE(saver.Running()) << "ended with " << saver.WaitExit(0ms).value_or(-1) << ": "
                                  << saver.Stderr();
     EXPECT_TRUE(server.CoveredByAWindow());
+}
+
+namespace {
+
+unsigned long Pixel(int r, int g, int b) {
+    return static_cast<unsigned long>(r << 16 | g << 8 | b);
+}
+
+std::string Hex(Window w) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", w);
+    return text;
+}
+
+}  // namespace
+
+// XScreenSaver's forms run the saver where they say: the whole screen, a named window, or an
+// ordinary window of its own that input does not end and a close request does.
+TEST(Switches, XScreenSaversFormsRunTheSaverWhereTheySay) {
+    e2e::Xvfb server;
+    ASSERT_TRUE(server.Ok());
+    e2e::ConfigHome config;
+    config.Write({{"NumberOfObjects", "1"},
+                  {"ObjectSize", "8"},
+                  {"RGBColorR", "0"},
+                  {"RGBColorG", "0"},
+                  {"RGBColorB", "200"}});
+    const e2e::Rgb back{0, 0, 200};
+    Display* dpy = server.Dpy();
+    const Window host =
+        XCreateSimpleWindow(dpy, server.Root(), 100, 80, 320, 200, 0, 0, Pixel(0, 0, 0));
+    XMapWindow(dpy, host);
+    XSync(dpy, False);
+    const auto inHost = [&] { return server.Grab(100 + 160, 80 + 100, 1, 1).At(0, 0) == back; };
+
+    enum class Where { Screen, Host, OwnWindow };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        Where where;
+    };
+    const std::vector<Case> cases = {
+        {"-root", {"-root"}, {}, Where::Screen},
+        {"--root", {"--root"}, {}, Where::Screen},
+        {"-root under a host", {"-root"}, {{"XSCREENSAVER_WINDOW", Hex(host)}}, Where::Host},
+        {"--window-id, hexadecimal", {"--window-id", Hex(host)}, {}, Where::Host},
+        {"--window-id, decimal", {"--window-id", std::to_string(host)}, {}, Where::Host},
+        {"--window", {"--window"}, {}, Where::OwnWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Window> before = server.MappedTopLevels();
+        e2e::Program saver(server, config, c.args, c.env);
+        Window own = 0;
+        const bool shown = e2e::WaitUntil(
+            [&] {
+                switch (c.where) {
+                    case Where::Screen:
+                        return server.CoveredByAWindow() &&
+                               server.Grab(5, 5, 1, 1).At(0, 0) == back;
+                    case Where::Host:
+                        return inHost();
+                    case Where::OwnWindow:
+                        for (Window w : server.MappedTopLevels()) {
+                            const auto g = server.GeometryOf(w);
+                            if (g.width == 640 && g.height == 480 &&
+                                server.Grab(g.x + 320, g.y + 240, 1, 1).At(0, 0) == back) {
+                                own = w;
+                                return true;
+                            }
+                        }
+                        return false;
+                }
+                return false;
+            },
+            10s);
+        ASSERT_TRUE(shown) << saver.Stderr();
+        if (c.where == Where::Host) {
+            EXPECT_EQ(server.MappedTopLevels(), before) << "a window of its own was shown";
+            saver.Signal(SIGTERM);
+            EXPECT_EQ(saver.WaitExit(5s).value_or(-1), 0);
+            continue;
+        }
+        if (c.where == Where::Screen) {
+            server.TapKey(XK_a);
+            EXPECT_EQ(saver.WaitExit(5s).value_or(-1), 0) << saver.Stderr();
+            continue;
+        }
+        // An ordinary window, which the window manager may frame and move.
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(dpy, own, &attributes);
+        EXPECT_FALSE(attributes.override_redirect);
+        XTextProperty title{};
+        ASSERT_NE(XGetWMName(dpy, own, &title), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title.value)), "Glimtuck");
+        XFree(title.value);
+        // Keys, clicks and moves over it do not end it.
+        const auto g = server.GeometryOf(own);
+        for (int i = 0; i < 8; ++i)
+            server.MovePointer(g.x + 100 + 10 * i, g.y + 100 + 5 * i);
+        server.PressButton(1);
+        server.ReleaseButton(1);
+        server.TapKey(XK_a);
+        server.TapKey(XK_Escape);
+        EXPECT_FALSE(saver.WaitExit(1s).has_value()) << "input ended the windowed saver";
+        // Closing it does, as a window manager asks.
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = own;
+        close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy, own, False, NoEventMask, &close);
+        XSync(dpy, False);
+        EXPECT_EQ(saver.WaitExit(5s).value_or(-1), 0) << saver.Stderr();
+    }
+    XDestroyWindow(dpy, host);
+    XSync(dpy, False);
 }

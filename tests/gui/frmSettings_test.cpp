@@ -3,6 +3,7 @@
 // what OK, Cancel, Esc, Enter and the close box leave in a real settings file.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -287,7 +288,7 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
                 expectedClass = entry.multiLine ? "QPlainTextEdit" : "QLineEdit";
                 break;
             case ControlKind::ScrollBar:
-                expectedClass = "QScrollBar";
+                expectedClass = "DialogScrollBar";
                 break;
             case ControlKind::PushButton:
                 expectedClass = "QPushButton";
@@ -308,6 +309,18 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
         EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), entry.font.points);
         EXPECT_EQ(widget->font().bold(), entry.font.bold);
         EXPECT_EQ(widget->focusPolicy() != Qt::NoFocus, entry.tabStop);
+        // What a screen reader is told the control is called.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(widget->accessibleName().toStdString(), entry.accessibleName);
+        if (entry.kind == ControlKind::DropDownList) {
+            // Named by the label it is the buddy of, as a screen reader on Linux reads it.
+            const auto labels = accessible->relations(QAccessible::Label);
+            ASSERT_EQ(labels.size(), 1);
+            EXPECT_EQ(labels[0].first->text(QAccessible::Name).toStdString(), entry.accessibleName);
+        } else {
+            EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), entry.accessibleName);
+        }
         if (auto* label = qobject_cast<QLabel*>(widget);
             label && entry.kind == ControlKind::Label) {
             EXPECT_EQ(label->text().toStdString(), entry.text);
@@ -340,8 +353,8 @@ TEST_F(SettingsDialogTest, RealKeysClicksAndScrollsReachTheFormAndTheWidgetsFoll
     auto* bar = Control<QScrollBar>("HScroll1");
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_Right);
-    // The step's direction is the toolkit's; the form holds what the bar shows, mirrored.
-    ASSERT_NE(bar->value(), 100);
+    // Right adds the small step, as the right arrow button does.
+    ASSERT_EQ(bar->value(), 101);
     EXPECT_EQ(form.BarValue(ControlId::HScroll1), bar->value());
     EXPECT_EQ(form.BoxText(ControlId::txtNumberOfObjects), std::to_string(bar->value()));
     PageUp("HScroll4", 2);  // the trough: by 10 each
@@ -387,7 +400,12 @@ TEST_F(SettingsDialogTest, ShowsTheIconTintsTextsAndBarsAsLoaded) {
 
     const QString notice = Control<QPlainTextEdit>("Text1")->toPlainText();
     EXPECT_EQ(notice.split(QStringLiteral("\n\n")).size(), 4);
-    EXPECT_TRUE(notice.contains("@vantorrel.example"));
+    EXPECT_TRUE(notice.startsWith(
+        "WARNING: This program is protected by copyright law and released under the MIT "
+        "licence. Copying or distributing it, in whole or in part, is permitted only when every "
+        "copy keeps the copyright notice and the permission notice of that licence; any other "
+        "copying or distribution is unauthorised.\n\nE-mail: glimtuck@vantorrel.org\n\n"))
+        << notice.toStdString();
     EXPECT_TRUE(Control<QLabel>("Label5")->text().endsWith(".example"));
     EXPECT_TRUE(Control<QLabel>("Label2")->text().contains("Vantorrel"));
     EXPECT_TRUE(Control<QLabel>("Label3")->text().contains("Vantorrel"));

@@ -337,24 +337,31 @@ TEST(SaverForm, ExitRulesUnloadOnceWithThePointerBalanced) {
     }
 }
 
-TEST(SaverForm, AHostedSaverIgnoresInputLeavesThePointerAndStacking) {
-    Saver saver;
-    saver.form.HostMode();
-    saver.form.RunPath();
-    EXPECT_EQ(saver.window.log,
-              (Log{"StartTimer(51)", kBackColour, "Repaint with glyphs", "Show with glyphs"}));
-    EXPECT_EQ(saver.pointer.Count(), 0);
-    saver.window.log.clear();
-    saver.form.Form_KeyPress();
-    saver.form.Form_MouseUp();
-    Moves(saver.form, 10);
-    EXPECT_EQ(saver.window.log, Log{});
-    EXPECT_EQ(saver.form.MoveCount(), 0);
-    EXPECT_FALSE(saver.form.Ended());
-    // A close request still ends it; the pointer it never hid is left as it was.
-    saver.form.Form_Unload();
-    EXPECT_EQ(saver.window.log, (Log{"StopTimer", "EndProgram(0) pointer=0"}));
-    EXPECT_EQ(saver.pointer.Count(), 0);
+TEST(SaverForm, AHostedOrWindowedSaverIgnoresInputLeavesThePointerAndStacking) {
+    const std::pair<const char*, void (SaverForm::*)()> modes[] = {
+        {"hosted", &SaverForm::HostMode},
+        {"windowed", &SaverForm::WindowedMode},
+    };
+    for (const auto& [name, mode] : modes) {
+        SCOPED_TRACE(name);
+        Saver saver;
+        (saver.form.*mode)();
+        saver.form.RunPath();
+        EXPECT_EQ(saver.window.log,
+                  (Log{"StartTimer(51)", kBackColour, "Repaint with glyphs", "Show with glyphs"}));
+        EXPECT_EQ(saver.pointer.Count(), 0);
+        saver.window.log.clear();
+        saver.form.Form_KeyPress();
+        saver.form.Form_MouseUp();
+        Moves(saver.form, 10);
+        EXPECT_EQ(saver.window.log, Log{});
+        EXPECT_EQ(saver.form.MoveCount(), 0);
+        EXPECT_FALSE(saver.form.Ended());
+        // A close request still ends it; the pointer it never hid is left as it was.
+        saver.form.Form_Unload();
+        EXPECT_EQ(saver.window.log, (Log{"StopTimer", "EndProgram(0) pointer=0"}));
+        EXPECT_EQ(saver.pointer.Count(), 0);
+    }
 }
 
 TEST(SaverForm, ATickProcessesPendingEventsThenMovesThenAsksForAFrame) {

@@ -300,6 +300,84 @@ TEST(SettingsForm, EachBarMirrorsIntoItsOwnBoxAndStopsAtItsEnds) {
     }
 }
 
+TEST(SettingsForm, BarKeysStepByTheTableAndStopAtTheEnds) {
+    struct Case {
+        ControlId bar;
+        std::vector<BarKey> keys;
+        std::string shown;
+    };
+    // From the defaults: 100 objects, size 30, overall speed 950.
+    const Case cases[] = {
+        {ControlId::HScroll1, {BarKey::Right}, "101"},
+        {ControlId::HScroll1, {BarKey::Down, BarKey::Down}, "102"},
+        {ControlId::HScroll1, {BarKey::Left}, "99"},
+        {ControlId::HScroll1, {BarKey::Up, BarKey::Left}, "98"},
+        {ControlId::HScroll1, {BarKey::PageDown}, "110"},
+        {ControlId::HScroll1, {BarKey::PageUp, BarKey::PageUp}, "80"},
+        {ControlId::HScroll1, {BarKey::Home}, "1"},
+        {ControlId::HScroll1, {BarKey::End}, "200"},
+        {ControlId::HScroll1, {BarKey::End, BarKey::PageDown, BarKey::Right}, "200"},
+        {ControlId::HScroll2, {BarKey::Home, BarKey::Left, BarKey::PageUp}, "1"},
+        {ControlId::HScroll4, {BarKey::PageDown, BarKey::PageDown, BarKey::Right}, "971"},
+        {ControlId::HScroll4,
+         {BarKey::PageDown, BarKey::PageDown, BarKey::PageDown, BarKey::PageDown, BarKey::PageDown,
+          BarKey::PageDown},
+         "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Entry(c.bar).name) + " to " + c.shown);
+        Dialog d;
+        d.Load();
+        for (const BarKey key : c.keys)
+            d.form.UserPressedBarKey(c.bar, key);
+        EXPECT_EQ(std::to_string(d.form.BarValue(c.bar)), c.shown);
+        // The mirror ran: the box shows what the bar shows.
+        const ControlId box = c.bar == ControlId::HScroll1   ? ControlId::txtNumberOfObjects
+                              : c.bar == ControlId::HScroll2 ? ControlId::txtObjectSize
+                                                             : ControlId::txtOverallSpeed;
+        EXPECT_EQ(d.form.BoxText(box), c.shown);
+    }
+}
+
+TEST(SettingsForm, EnterPressesTheFocusedButtonAndTheDefaultButtonEverywhereElse) {
+    const std::pair<ControlId, bool> cases[] = {
+        // focus, whether OK's nine writes follow
+        {ControlId::Text1, true}, {ControlId::HScroll1, true},   {ControlId::cmbObjectTint, true},
+        {ControlId::cmdOK, true}, {ControlId::cmdCancel, false}, {ControlId::DefaultButton, false},
+    };
+    for (const auto& [focus, stores] : cases) {
+        SCOPED_TRACE(Entry(focus).name);
+        Dialog d;
+        d.Load();
+        d.form.UserPressedEnter(focus);
+        EXPECT_EQ(d.Written(), stores ? kDefaultTexts : Lines{});
+        EXPECT_EQ(d.form.Ended(), focus != ControlId::DefaultButton);
+    }
+}
+
+TEST(SettingsControls, EveryControlIsNamedByItsLabel) {
+    const std::pair<ControlId, std::string_view> cases[] = {
+        {ControlId::HScroll1, "Objects"},
+        {ControlId::txtNumberOfObjects, "Objects"},
+        {ControlId::HScroll2, "Size"},
+        {ControlId::txtJumpSpeed, "Jump Speed"},
+        {ControlId::HScroll4, "Overall Speed"},
+        {ControlId::GradientPicture, "Click below for New Color"},
+        {ControlId::CurrentColorPicture, "Current Background Color"},
+        {ControlId::NewColorPicture, "New color"},
+        {ControlId::cmbObjectTint, "Object Tint"},
+        {ControlId::Label6, "(1 to 200)"},
+    };
+    for (const auto& [id, name] : cases)
+        EXPECT_EQ(Entry(id).accessibleName, name) << Entry(id).name;
+    for (const ControlEntry& c : kSettingsControls) {
+        if (c.kind == ControlKind::Label || c.kind == ControlKind::PushButton ||
+            c.kind == ControlKind::CheckBox) {
+            EXPECT_EQ(c.accessibleName, c.text) << c.name;
+        }
+    }
+}
+
 TEST(SettingsForm, DefaultPutsTheDefaultsIntoTheRecordAndEveryControl) {
     Dialog d(With([](SettingsRecord& r) {
         r.RGBColorG = 7;
