@@ -20,19 +20,19 @@
 #endif
 
 #include "app/Variables.h"
-#include "saver/EndingKey.h"
 #include "qt/platform/Compositor.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
 #include "qt/saver/KeyKindOf.h"
 #include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
+#include "saver/EndingKey.h"
 
 namespace {
 
-// Another client may hold a grab for a moment (a menu, a key still down): keep trying.
+// Another client may hold a grab (a menu, a key still down, a program that never lets go):
+// keep trying while the saver runs, so no key meant for it reaches another window.
 constexpr int kGrabRetryMs = 50;
-constexpr int kGrabAttempts = 40;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -147,7 +147,9 @@ PicturePtr frmMain::TakeBackdrop() {
 
 void frmMain::Show() {
     // Without a window manager a full-screen request does nothing: set the geometry as well.
-    setGeometry(metrics_.geometry);
+    // With no screen output active one pixel is mapped, so the grabs still take.
+    setGeometry(metrics_.geometry.isEmpty() ? QRect(metrics_.geometry.topLeft(), QSize(1, 1))
+                                            : metrics_.geometry);
     if (isVisible()) return;
     ChoosePaintPath();
     show();
@@ -241,7 +243,6 @@ double frmMain::MonotonicMs() const {
 }
 
 void frmMain::GrabInput() {
-    grabAttempts_ = 0;
     TryGrab();
 }
 
@@ -250,19 +251,19 @@ void frmMain::TryGrab() {
     // Only X11 has grabs; other platforms (offscreen, minimal) deliver input to us anyway.
     if (window == nullptr || form_.Ended() ||
         QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return;
-    }
-    const bool keyboard = window->setKeyboardGrabEnabled(true);
-    const bool mouse = window->setMouseGrabEnabled(true);
-    if (keyboard && mouse) {
         grabRetry_.stop();
         return;
     }
-    if (++grabAttempts_ < kGrabAttempts) {
-        if (!grabRetry_.isActive()) grabRetry_.start();
-    } else {
+    if (!keyboardGrabbed_) keyboardGrabbed_ = window->setKeyboardGrabEnabled(true);
+    if (!pointerGrabbed_) pointerGrabbed_ = window->setMouseGrabEnabled(true);
+    if (keyboardGrabbed_ && pointerGrabbed_) {
         grabRetry_.stop();
+        return;
     }
+    // Refused while our window is on the screen: another client holds a grab. Before the
+    // window is exposed a refusal may only mean it is not mapped yet.
+    if (window->isExposed()) form_.InputHeldElsewhere();
+    if (!grabRetry_.isActive()) grabRetry_.start();
 }
 
 void frmMain::ShowSettingsDialog() {
@@ -292,7 +293,9 @@ void frmMain::DesktopAreaChanged() {
     const QRect area = DesktopAreaMetrics().geometry;
     if (!area.isEmpty() && area != metrics_.geometry) {
         metrics_.geometry = area;
-        setGeometry(metrics_.geometry);
+        // A saver still waiting for an output takes its first copy of the desktop before it
+        // covers it; its run path sets the geometry.
+        if (!form_.WaitingForSurface()) setGeometry(metrics_.geometry);
     }
     form_.SurfaceResized();
 }
