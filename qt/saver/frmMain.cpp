@@ -21,6 +21,7 @@
 
 #include "app/Variables.h"
 #include "qt/platform/Compositor.h"
+#include "qt/platform/InputGrab.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
 #include "qt/saver/KeyKindOf.h"
@@ -254,15 +255,20 @@ void frmMain::TryGrab() {
         grabRetry_.stop();
         return;
     }
-    if (!keyboardGrabbed_) keyboardGrabbed_ = window->setKeyboardGrabEnabled(true);
-    if (!pointerGrabbed_) pointerGrabbed_ = window->setMouseGrabEnabled(true);
+    bool heldElsewhere = false;
+    const auto take = [&](bool& taken, GrabAnswer (*grab)(QWindow&)) {
+        if (taken) return;
+        const GrabAnswer answer = grab(*window);
+        taken = answer == GrabAnswer::Taken || answer == GrabAnswer::Impossible;
+        heldElsewhere = heldElsewhere || answer == GrabAnswer::HeldElsewhere;
+    };
+    take(keyboardGrabbed_, GrabKeyboard);
+    take(pointerGrabbed_, GrabPointer);
     if (keyboardGrabbed_ && pointerGrabbed_) {
         grabRetry_.stop();
         return;
     }
-    // Refused while our window is on the screen: another client holds a grab. Before the
-    // window is exposed a refusal may only mean it is not mapped yet.
-    if (window->isExposed()) form_.InputHeldElsewhere();
+    if (heldElsewhere) form_.InputHeldElsewhere();
     if (!grabRetry_.isActive()) grabRetry_.start();
 }
 
