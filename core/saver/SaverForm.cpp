@@ -48,7 +48,28 @@ void SaverForm::RunPath() {
     const int interval = TickInterval(s.OverallSpeed);
     if (interval > 0) window_.StartTimer(interval);
 
-    // The first copy while the window is still hidden.
+    // A monitor switched off or unplugged leaves nothing to cover; running unseen would also
+    // leave nothing to take input. The window shows and takes input anyway, so input still
+    // ends the saver, and covers the surface once it has a size.
+    if (SurfaceEmpty()) {
+        waitingForSurface_ = true;
+        if (warn_) warn_("no screen output is active; waiting for one to cover");
+        backColour_ = PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB);
+        window_.SetBackColour(backColour_);
+        ShowWindow();
+        return;
+    }
+    CoverSurface();
+}
+
+bool SaverForm::SurfaceEmpty() const {
+    return !(window_.SurfaceWidthTwips() > 0 && window_.SurfaceHeightTwips() > 0);
+}
+
+void SaverForm::CoverSurface() {
+    const SettingsRecord& s = variables_.SaverSettings;
+
+    // The first copy while the window does not yet cover the surface.
     if (s.DesktopBackground == 1) {
         TakeSnapshot();
         ShowWindow();
@@ -112,8 +133,20 @@ void SaverForm::PlaceAuthorLabel() {
 
 void SaverForm::SurfaceResized() {
     if (ended_) return;
+    if (waitingForSurface_) {
+        if (SurfaceEmpty()) return;
+        waitingForSurface_ = false;
+        CoverSurface();
+        return;
+    }
     PlaceAuthorLabel();
     window_.Repaint();
+}
+
+void SaverForm::InputHeldElsewhere() {
+    if (ended_ || inputWaitReported_) return;
+    inputWaitReported_ = true;
+    if (warn_) warn_("another program holds the keyboard or pointer; waiting for it");
 }
 
 void SaverForm::Form_KeyPress() {
@@ -147,7 +180,8 @@ void SaverForm::Form_Unload() {
 }
 
 void SaverForm::Timer1_Timer() {
-    if (ended_) return;
+    // No glyphs move before there is a surface to place them on.
+    if (ended_ || waitingForSurface_) return;
     // Pending input first, so an exit rule ends the saver before another hop.
     window_.ProcessPendingEvents();
     if (ended_) return;

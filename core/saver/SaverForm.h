@@ -42,7 +42,9 @@ public:
     bool Windowed() const { return windowed_; }
 
     // Topmost, pointer hidden, tick interval, backdrop, back colour, the maker's name in the
-    // corner, the glyph field; the window is shown when it returns.
+    // corner, the glyph field; the window is shown when it returns. With a surface of no size
+    // (no screen output active) it says so, shows the window and takes input so a key still
+    // ends the saver, and does the rest once the surface has a size.
     void RunPath();
     // The window stays hidden and the settings dialog opens.
     void ConfigurePath();
@@ -59,17 +61,25 @@ public:
     void Timer1_Timer();
     // The frame the window was asked for is due.
     void Frame();
-    // The surface changed size: the maker's name follows and everything is painted anew.
+    // The surface changed size: the maker's name follows and everything is painted anew; a
+    // saver still waiting for a surface covers it now.
     void SurfaceResized();
+    // The window could not take the keyboard or the pointer because another program holds
+    // it; the window keeps trying. Said once.
+    void InputHeldElsewhere();
 
     int16_t MoveCount() const { return MoveCount_; }
     bool Ended() const { return ended_; }
+    bool WaitingForSurface() const { return waitingForSurface_; }
     int32_t BackColour() const { return backColour_; }
     const AuthorLabel& Author() const { return AuthorLabel_; }
     const FramePacing& Pacing() const { return pacing_; }
     int64_t TickCount() const { return ticks_; }
 
 private:
+    bool SurfaceEmpty() const;
+    // The run path from the first snapshot on, once the surface has a size.
+    void CoverSurface();
     void ShowWindow();
     void TakeSnapshot();
     void PlaceAuthorLabel();
@@ -89,6 +99,8 @@ private:
     bool grabbed_ = false;
     bool hasPicture_ = false;
     bool snapshotFailureReported_ = false;
+    bool waitingForSurface_ = false;
+    bool inputWaitReported_ = false;
     bool ended_ = false;
     int16_t MoveCount_ = 0;
     int32_t backColour_ = 0;  // black, as designed

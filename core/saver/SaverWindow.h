@@ -10,7 +10,8 @@ class SaverWindow {
 public:
     virtual ~SaverWindow() = default;
 
-    // Shows the window modeless over its whole surface (the screen, or the host's window).
+    // Shows the window modeless over its whole surface (the screen, or the host's window); on a
+    // surface of no size, as small as can still take input.
     virtual void Show() = 0;
     // Hides the window.
     virtual void Hide() = 0;
@@ -51,7 +52,8 @@ public:
     virtual double RefreshRateHz() const = 0;
     // A steady clock in milliseconds, for frame pacing.
     virtual double MonotonicMs() const = 0;
-    // Takes the keyboard and the pointer for this window (full screen only).
+    // Takes the keyboard and the pointer for this window (full screen only); while another
+    // program holds them it keeps trying, for as long as the saver runs.
     virtual void GrabInput() = 0;
     // Opens the settings dialog, modeless and without owner.
     virtual void ShowSettingsDialog() = 0;

@@ -149,16 +149,28 @@ Outcome<std::unique_ptr<HostWindow>> HostWindow::Open(uint32_t id, WarningSink w
     } else if (geometry->width == 0 || geometry->height == 0) {
         error = named + " names a window of no size";
     }
+    const xcb_screen_t* screen =
+        error.empty() ? ScreenWithRoot(connection, geometry->root) : nullptr;
+    if (error.empty() && screen == nullptr) error = named + " names a window on no screen we know";
     if (!error.empty()) {
         xcb_disconnect(connection);
         return Opened::Failure(error);
     }
+    // The screen grows and shrinks with its monitors: watch its root as well.
+    xcb_change_window_attributes(connection, geometry->root, XCB_CW_EVENT_MASK, &kWatchedEvents);
     return std::unique_ptr<HostWindow>(
-        new HostWindow(connection, id, QSize(geometry->width, geometry->height), std::move(warn)));
+        new HostWindow(connection, id, geometry->root, QSize(geometry->width, geometry->height),
+                       QSize(screen->width_in_pixels, screen->height_in_pixels), std::move(warn)));
 }
 
-HostWindow::HostWindow(xcb_connection_t* connection, uint32_t id, QSize size, WarningSink warn)
-    : connection_(connection), id_(id), size_(size), warn_(std::move(warn)) {}
+HostWindow::HostWindow(xcb_connection_t* connection, uint32_t id, uint32_t root, QSize size,
+                       QSize screenSize, WarningSink warn)
+    : connection_(connection),
+      id_(id),
+      root_(root),
+      size_(size),
+      screenSize_(screenSize),
+      warn_(std::move(warn)) {}
 
 HostWindow::~HostWindow() {
     notifier_.reset();
@@ -226,12 +238,14 @@ void HostWindow::StartWatching() {
 
 void HostWindow::ReadEvents() {
     bool gone = false;
-    QSize size = size_;
+    const QSize before = Size();
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         switch (event->response_type & ~0x80) {
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                if (configure->window == id_) size = QSize(configure->width, configure->height);
+                const QSize changed(configure->width, configure->height);
+                if (configure->window == id_) size_ = changed;
+                if (configure->window == root_) screenSize_ = changed;
                 break;
             }
             case XCB_DESTROY_NOTIFY:
@@ -251,8 +265,5 @@ void HostWindow::ReadEvents() {
         return;
     }
     // Only the last size of a burst of resizes matters.
-    if (size != size_) {
-        size_ = size;
-        emit Resized(size_);
-    }
+    if (Size() != before) emit Resized(Size());
 }

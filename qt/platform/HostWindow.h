@@ -27,7 +27,9 @@ public:
     ~HostWindow() override;
 
     uint32_t Id() const { return id_; }
-    QSize Size() const { return size_; }
+    // The size to draw at: the window's, but no larger than its X screen, which is all of it
+    // that can ever show (a window may be up to 32767 pixels wide and high).
+    QSize Size() const { return size_.boundedTo(screenSize_); }
 
     // The picture of the desktop the host stored in _SCREENSAVER_SCREENSHOT before covering it;
     // none when the property is absent or cannot be read.
@@ -37,16 +39,20 @@ public:
     void StartWatching();
 
 signals:
+    // The size to draw at changed (the window's or its screen's).
     void Resized(QSize size);
     void Gone();
 
 private:
-    HostWindow(xcb_connection_t* connection, uint32_t id, QSize size, WarningSink warn);
+    HostWindow(xcb_connection_t* connection, uint32_t id, uint32_t root, QSize size,
+               QSize screenSize, WarningSink warn);
     void ReadEvents();
 
     xcb_connection_t* connection_;
     uint32_t id_;
+    uint32_t root_;
     QSize size_;
+    QSize screenSize_;
     WarningSink warn_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

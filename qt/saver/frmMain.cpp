@@ -22,6 +22,7 @@
 
 #include "app/Variables.h"
 #include "qt/platform/Compositor.h"
+#include "qt/platform/InputGrab.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
 #include "qt/saver/KeyKindOf.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-// Another client may hold a grab for a moment (a menu, a key still down): keep trying.
+// Another client may hold a grab (a menu, a key still down, a program that never lets go):
+// keep trying while the saver runs, so no key meant for it reaches another window.
 constexpr int kGrabRetryMs = 50;
-constexpr int kGrabAttempts = 40;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -166,11 +167,13 @@ PicturePtr frmMain::TakeBackdrop() {
 
 void frmMain::Show() {
     // Without a window manager a full-screen request does nothing: set the geometry as well.
-    // A window of its own keeps the place the window manager gives it.
+    // A window of its own keeps the place the window manager gives it. With no screen output
+    // active one pixel is mapped, so the grabs still take.
     if (form_.Windowed()) {
         resize(metrics_.geometry.size());
     } else {
-        setGeometry(metrics_.geometry);
+        setGeometry(metrics_.geometry.isEmpty() ? QRect(metrics_.geometry.topLeft(), QSize(1, 1))
+                                                : metrics_.geometry);
     }
     if (isVisible()) return;
     ChoosePaintPath();
@@ -265,7 +268,6 @@ double frmMain::MonotonicMs() const {
 }
 
 void frmMain::GrabInput() {
-    grabAttempts_ = 0;
     TryGrab();
 }
 
@@ -274,19 +276,24 @@ void frmMain::TryGrab() {
     // Only X11 has grabs; other platforms (offscreen, minimal) deliver input to us anyway.
     if (window == nullptr || form_.Ended() ||
         QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return;
-    }
-    const bool keyboard = window->setKeyboardGrabEnabled(true);
-    const bool mouse = window->setMouseGrabEnabled(true);
-    if (keyboard && mouse) {
         grabRetry_.stop();
         return;
     }
-    if (++grabAttempts_ < kGrabAttempts) {
-        if (!grabRetry_.isActive()) grabRetry_.start();
-    } else {
+    bool heldElsewhere = false;
+    const auto take = [&](bool& taken, GrabAnswer (*grab)(QWindow&)) {
+        if (taken) return;
+        const GrabAnswer answer = grab(*window);
+        taken = answer == GrabAnswer::Taken || answer == GrabAnswer::Impossible;
+        heldElsewhere = heldElsewhere || answer == GrabAnswer::HeldElsewhere;
+    };
+    take(keyboardGrabbed_, GrabKeyboard);
+    take(pointerGrabbed_, GrabPointer);
+    if (keyboardGrabbed_ && pointerGrabbed_) {
         grabRetry_.stop();
+        return;
     }
+    if (heldElsewhere) form_.InputHeldElsewhere();
+    if (!grabRetry_.isActive()) grabRetry_.start();
 }
 
 void frmMain::ShowSettingsDialog() {
@@ -316,7 +323,9 @@ void frmMain::DesktopAreaChanged() {
     const QRect area = DesktopAreaMetrics().geometry;
     if (!area.isEmpty() && area != metrics_.geometry) {
         metrics_.geometry = area;
-        setGeometry(metrics_.geometry);
+        // A saver still waiting for an output takes its first copy of the desktop before it
+        // covers it; its run path sets the geometry.
+        if (!form_.WaitingForSurface()) setGeometry(metrics_.geometry);
     }
     form_.SurfaceResized();
 }

@@ -119,7 +119,8 @@ private:
 
     QTimer Timer1_;
     QTimer grabRetry_;
-    int grabAttempts_ = 0;
+    bool keyboardGrabbed_ = false;
+    bool pointerGrabbed_ = false;
     QTimer frameTimer_;
     QElapsedTimer clock_;
 

@@ -214,6 +214,34 @@ TEST_F(HostE2E, FollowsResizesAlsoOnesMadeWhileStoppedAndEndsOnSigint) {
     ExpectEndsWithStatusZeroWithin(*saver, SIGINT, 500ms);
 }
 
+TEST_F(HostE2E, AHostWindowOfTheLargestSizeIsDrawnAtMostScreenSized) {
+    // X's largest window; the screen shows its top-left 1280 x 800.
+    constexpr int kLargest = 32767;
+    CreateHost(0, 0, kLargest, kLargest);
+    auto saver = Start(kQuiet);
+    // The surface ends at the screen's edge: the back colour over it, the name in its corner.
+    const auto drawn = [&] {
+        const e2e::Image screen = server.GrabScreen();
+        return Count(screen, kBack, 2) > screen.width * screen.height / 2 &&
+               NameInCorner(screen) > 10;
+    };
+    ASSERT_TRUE(e2e::WaitUntil(drawn, 20s, 100ms)) << saver->Stderr();
+    server.GrabScreen().SavePpm(e2e::ArtifactDir() / "host-largest.ppm");
+    // A sanity bound: a surface of the window's size would need gigabytes.
+    std::ifstream status("/proc/" + std::to_string(saver->Pid()) + "/status");
+    long peakKb = -1;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peakKb = std::stol(line.substr(6));
+    }
+    ASSERT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 150L * 1024) << "peak resident size in kB";
+    RecordProperty("peak_resident_kb", std::to_string(peakKb));
+    saver->Signal(SIGTERM);
+    const auto ended = saver->WaitExit(5s);
+    ASSERT_TRUE(ended.has_value()) << "SIGTERM did not end the saver";
+    EXPECT_EQ(*ended, 0) << saver->Stderr();
+}
+
 TEST_F(HostE2E, TheHostsScreenshotIsTheBackdropAndTheSaverEndsWithTheHostsWindow) {
     // As a host does: a picture of the whole screen in a pixmap, named on the saver's window.
     // Four quadrants, so a picture drawn at the wrong scale or place shows.

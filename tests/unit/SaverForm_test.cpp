@@ -44,13 +44,13 @@ public:
         log.push_back("SetTopmost");
         return topmostTakes;
     }
-    double SurfaceWidthTwips() const override { return kSurfaceWidth; }
-    double SurfaceHeightTwips() const override { return kSurfaceHeight; }
+    double SurfaceWidthTwips() const override { return surfaceWidth; }
+    double SurfaceHeightTwips() const override { return surfaceHeight; }
     double NameCornerXTwips() const override {
-        return nameCorner ? nameCorner->first : kSurfaceWidth;
+        return nameCorner ? nameCorner->first : surfaceWidth;
     }
     double NameCornerYTwips() const override {
-        return nameCorner ? nameCorner->second : kSurfaceHeight;
+        return nameCorner ? nameCorner->second : surfaceHeight;
     }
     void SetBackColour(int32_t packed) override {
         log.push_back("SetBackColour(" + std::to_string(packed) + ")");
@@ -95,6 +95,8 @@ public:
     }
 
     Log log;
+    double surfaceWidth = kSurfaceWidth;  // 0 while no screen output is active
+    double surfaceHeight = kSurfaceHeight;
     bool topmostTakes = true;
     std::deque<bool> snapshots;  // the outcomes of the next snapshots; success when none left
     bool shownOnScreen = true;
@@ -234,6 +236,68 @@ TEST(SaverForm, ASnapshotFailureIsSaidOnce) {
     saver.form.RunPath();
     saver.form.SurfaceResized();
     EXPECT_EQ(saver.warnings.size(), 1u);
+}
+
+TEST(SaverForm, WithoutASurfaceItTakesInputAndWaitsThenCoversTheSurfaceOnceItHasASize) {
+    const Log start = {"SetTopmost", "Pointer hidden", "StartTimer(51)"};
+    const std::string waiting = "no screen output is active; waiting for one to cover";
+    struct Case {
+        const char* name;
+        double width, height;
+    };
+    for (const Case& c : {Case{"no size", 0, 0}, Case{"no width", 0, kSurfaceHeight},
+                          Case{"no height", kSurfaceWidth, 0}}) {
+        Saver saver(1);
+        saver.window.surfaceWidth = c.width;
+        saver.window.surfaceHeight = c.height;
+        saver.form.RunPath();
+        // Shown and grabbing, so input ends it; nothing placed, copied or ticked yet.
+        EXPECT_EQ(saver.window.log, Concat({start, {kBackColour, "Show", "GrabInput"}})) << c.name;
+        EXPECT_EQ(saver.warnings, Log{waiting}) << c.name;
+        EXPECT_TRUE(saver.form.WaitingForSurface()) << c.name;
+        EXPECT_FALSE(saver.field.IsSetUp()) << c.name;
+        saver.window.log.clear();
+        saver.form.Timer1_Timer();
+        saver.form.SurfaceResized();  // still no size
+        EXPECT_EQ(saver.window.log, Log{}) << c.name;
+        EXPECT_EQ(saver.form.TickCount(), 0) << c.name;
+
+        // The output returns: the rest of the run path, input taken once.
+        saver.window.surfaceWidth = kSurfaceWidth;
+        saver.window.surfaceHeight = kSurfaceHeight;
+        saver.form.SurfaceResized();
+        EXPECT_EQ(saver.window.log,
+                  (Log{"TakeSnapshot", "Show", kBackColour, "WaitUntilShown", "TakeSnapshot",
+                       "Show", "Repaint with glyphs", "Show with glyphs"}))
+            << c.name;
+        EXPECT_FALSE(saver.form.WaitingForSurface()) << c.name;
+        EXPECT_EQ(saver.form.Author().left, kSurfaceWidth - 1695) << c.name;
+        EXPECT_EQ(saver.form.Author().top, kSurfaceHeight - 255) << c.name;
+        saver.form.Timer1_Timer();
+        EXPECT_EQ(saver.form.TickCount(), 1) << c.name;
+        EXPECT_EQ(saver.warnings, Log{waiting}) << c.name;
+    }
+}
+
+TEST(SaverForm, AKeyEndsASaverStillWaitingForASurface) {
+    Saver saver;
+    saver.window.surfaceWidth = 0;
+    saver.Run();
+    saver.form.Form_KeyPress();
+    EXPECT_EQ(saver.window.log, kEnd);
+    saver.window.log.clear();
+    saver.window.surfaceWidth = kSurfaceWidth;
+    saver.form.SurfaceResized();
+    EXPECT_EQ(saver.window.log, Log{}) << "covered after the end";
+}
+
+TEST(SaverForm, InputHeldByAnotherProgramIsSaidOnce) {
+    Saver saver;
+    saver.Run();
+    saver.form.InputHeldElsewhere();
+    saver.form.InputHeldElsewhere();
+    EXPECT_EQ(saver.warnings, Log{"another program holds the keyboard or pointer; waiting for it"});
+    EXPECT_EQ(saver.window.log, Log{});
 }
 
 TEST(SaverForm, IntervalAndBackColourFromTheSettings) {

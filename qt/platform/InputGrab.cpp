@@ -1,0 +1,60 @@
+// The keyboard and pointer grabs as core X requests, answered by the server.
+#include "qt/platform/InputGrab.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+template <typename Reply>
+GrabAnswer AnswerOf(Reply* reply) {
+    const std::unique_ptr<Reply, decltype(&std::free)> owned(reply, &std::free);
+    if (!owned) return GrabAnswer::NotYet;
+    switch (owned->status) {
+        case XCB_GRAB_STATUS_SUCCESS:
+            return GrabAnswer::Taken;
+        case XCB_GRAB_STATUS_ALREADY_GRABBED:
+        case XCB_GRAB_STATUS_FROZEN:
+            return GrabAnswer::HeldElsewhere;
+        default:
+            return GrabAnswer::NotYet;
+    }
+}
+
+}  // namespace
+
+GrabAnswer GrabKeyboard(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) return GrabAnswer::Impossible;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    return AnswerOf(
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, id, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr));
+}
+
+GrabAnswer GrabPointer(QWindow& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) return GrabAnswer::Impossible;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // Every motion and button reaches this window, wherever the pointer is.
+    constexpr uint16_t kEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                 XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                 XCB_EVENT_MASK_POINTER_MOTION;
+    return AnswerOf(xcb_grab_pointer_reply(
+        connection,
+        xcb_grab_pointer(connection, 0, id, kEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                         XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+}
