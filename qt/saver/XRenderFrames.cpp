@@ -268,3 +268,8 @@ void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer
     }
     xcb_flush(connection_);
 }
+
+void XRenderFrames::WaitForServer() {
+    // Any request with a reply: the server answers it only after all the earlier ones.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}

@@ -47,6 +47,9 @@ public:
     // Each rectangle of the region: the backdrop, the glyphs meeting it in the order given,
     // the maker's name; then the requests are sent. Parts outside the window are clipped away.
     void Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs);
+    // Returns once the server has carried out every request sent, so a frame timed around
+    // Paint and this counts the server's work, not only ours.
+    void WaitForServer();
 
 private:
     XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,

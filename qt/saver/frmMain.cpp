@@ -20,13 +20,13 @@
 #endif
 
 #include "app/Variables.h"
-#include "saver/EndingKey.h"
 #include "qt/platform/Compositor.h"
 #include "qt/platform/PackedQColor.h"
 #include "qt/platform/PaintSync.h"
 #include "qt/saver/KeyKindOf.h"
 #include "qt/saver/XRenderFrames.h"
 #include "qt/snapshot/DesktopSnapshot.h"
+#include "saver/EndingKey.h"
 
 namespace {
 
@@ -221,6 +221,9 @@ void frmMain::PaintFrame() {
     if (damage.isEmpty()) return;
     if (serverFrames_) {
         PaintOnServer(damage);
+        // The pacing keeps frames to a share of the time; here most of a frame's cost is the
+        // server's, which the timing around this paint only sees once the server is done.
+        serverFrames_->WaitForServer();
     } else {
         repaint(damage);
     }
