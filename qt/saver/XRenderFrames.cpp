@@ -179,8 +179,12 @@ xcb_render_picture_t XRenderFrames::Upload(const QImage& source) {
     return picture;
 }
 
-void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
+void XRenderFrames::SetBackColour(QColor back) {
     back_ = xcb_render_color_t{Wide(back.red()), Wide(back.green()), Wide(back.blue()), 0xffff};
+}
+
+void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
+    SetBackColour(back);
     const qint64 key = picture != nullptr && !picture->isNull() ? picture->cacheKey() : 0;
     if (key == backdropKey_) return;
     Free(backdrop_);

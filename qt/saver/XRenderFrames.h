@@ -38,6 +38,8 @@ public:
     // What lies under the glyphs: the back colour, and the picture from the top-left corner,
     // one pixel per pixel. Uploads only when the picture is a different one.
     void SetBackdrop(QColor back, const QImage* picture);
+    // The back colour alone; the picture uploaded stays.
+    void SetBackColour(QColor back);
     // The maker's name, drawn over everything in its box; an empty box draws none. The font is
     // sized for a device of the given logical DPI (the window's). Renders and uploads only when
     // something changed.
