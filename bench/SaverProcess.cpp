@@ -1,13 +1,19 @@
-// The whole-process measurement behind bench/saver_process: one program (the saver or the
-// yardstick) on a fresh 1920x1080 Xvfb with the given settings, run for a number of seconds.
-// Prints its ticks per second, its CPU seconds and the X server's.
+// The whole-process measurement behind bench/saver_process: one program (the saver, the
+// yardstick, the bare client or a reference demo) on a fresh Xvfb of a given size with the given
+// settings and environment, run for a number of seconds. Prints one line,
+// "name|ticks per second|program CPU s|X server CPU s|peak resident kB".
+#include <signal.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +23,9 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
 constexpr auto kStartLimit = std::chrono::seconds(5);
+constexpr auto kPoll = std::chrono::milliseconds(100);
+constexpr auto kGrace = std::chrono::seconds(20);
 
 // utime + stime of a process, in seconds; nothing when it cannot be read.
 std::optional<double> CpuSecondsOf(pid_t pid) {
@@ -41,6 +47,28 @@ std::optional<double> CpuSecondsOf(pid_t pid) {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// The peak resident size of a process in kB; nothing when it cannot be read.
+std::optional<long> PeakKbOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return std::nullopt;
+}
+
+// "Key=Value,Key=Value" as a map; "" is none.
+std::map<std::string, std::string> Pairs(const std::string& list) {
+    std::map<std::string, std::string> pairs;
+    for (std::string rest = list; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        const std::string pair = rest.substr(0, comma);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos) pairs[pair.substr(0, eq)] = pair.substr(eq + 1);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+    return pairs;
+}
+
 double Field(const std::string& line, const std::string& name) {
     const size_t at = line.find(name + "=");
     return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + name.size() + 1);
@@ -48,54 +76,79 @@ double Field(const std::string& line, const std::string& name) {
 
 }  // namespace
 
-// Usage: glimtuck_saver_process NAME SECONDS SETTINGS PROGRAM [ARGS...], with SETTINGS as
-// "Key=Value,Key=Value" (or "" for the defaults).
+// Usage: glimtuck_saver_process NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...], with
+// SETTINGS and ENV as "Key=Value,Key=Value" (or "" for none). A program that prints no
+// "glimtuck-bench" lines (a demo) runs for the seconds given and is then stopped.
 int main(int argc, char** argv) {
-    if (argc < 5) {
+    if (argc < 7) {
         std::fprintf(stderr,
-                     "usage: glimtuck_saver_process NAME SECONDS SETTINGS PROGRAM [ARGS]\n");
+                     "usage: glimtuck_saver_process NAME SECONDS WIDTHxHEIGHT SETTINGS ENV "
+                     "PROGRAM [ARGS]\n");
         return 2;
     }
     const std::string name = argv[1];
     const std::string seconds = argv[2];
-    support::Settings settings;
-    for (std::string rest = argv[3]; !rest.empty();) {
-        const size_t comma = rest.find(',');
-        const std::string pair = rest.substr(0, comma);
-        const size_t eq = pair.find('=');
-        if (eq != std::string::npos) settings[pair.substr(0, eq)] = pair.substr(eq + 1);
-        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
-    }
-    const std::vector<std::string> args(argv + 5, argv + argc);
+    const int width = std::atoi(argv[3]);
+    const char* by = std::strchr(argv[3], 'x');
+    const int height = by != nullptr ? std::atoi(by + 1) : 0;
+    const std::map<std::string, std::string> settingsList = Pairs(argv[4]);
+    const support::Settings settings(settingsList.begin(), settingsList.end());
+    std::map<std::string, std::string> env = Pairs(argv[5]);
+    env["GLIMTUCK_BENCH_SECONDS"] = seconds;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    const std::string binary = argv[6];
+    const std::vector<std::string> args(argv + 7, argv + argc);
+    const bool reports = binary.find("xmatrix") == std::string::npos;
+    const auto runFor = std::chrono::seconds(std::atoi(seconds.c_str()));
 
-    const support::XServer server(kWidth, kHeight);
+    const support::XServer server(width, height);
     if (!server.Started()) {
         std::fprintf(stderr, "saver_process: Xvfb did not start\n");
         return 1;
     }
     const support::ConfigHome config;
     config.Write(settings);
-    support::Program program(server, config, args, {{"GLIMTUCK_BENCH_SECONDS", seconds}}, {},
-                             argv[4]);
-    const bool started = support::WaitUntil(
-        [&] { return program.Stderr().find("glimtuck-bench start") != std::string::npos; },
-        kStartLimit, std::chrono::milliseconds(10));
+    support::Program program(server, config, args, env, {}, binary);
+    const bool started =
+        !reports ||
+        support::WaitUntil(
+            [&] { return program.Stderr().find("glimtuck-bench start") != std::string::npos; },
+            kStartLimit, std::chrono::milliseconds(10));
     const std::optional<double> serverBefore = CpuSecondsOf(server.Pid());
-    const std::optional<int> status =
-        program.WaitExit(std::chrono::seconds(std::atoi(seconds.c_str()) + 20));
+    const std::optional<double> programBefore = CpuSecondsOf(program.Pid());
+    long peakKb = 0;
+    const auto watch = [&] {
+        if (const std::optional<long> kb = PeakKbOf(program.Pid())) peakKb = std::max(peakKb, *kb);
+        return !program.Running();
+    };
+    std::optional<double> programCpu;
+    if (reports) {
+        support::WaitUntil(watch, runFor + kGrace, kPoll);
+    } else {
+        support::WaitUntil(watch, runFor, kPoll);
+        const std::optional<double> programAfter = CpuSecondsOf(program.Pid());
+        if (programBefore && programAfter) programCpu = *programAfter - *programBefore;
+        program.Signal(SIGTERM);
+    }
+    const std::optional<int> status = program.WaitExit(kGrace);
     const std::optional<double> serverAfter = CpuSecondsOf(server.Pid());
 
     const std::string log = program.Stderr();
     const size_t at = log.find("glimtuck-bench ticks=");
-    if (!started || !status || at == std::string::npos || !serverBefore || !serverAfter) {
+    if (!started || !status || !serverBefore || !serverAfter ||
+        (reports && at == std::string::npos) || (!reports && !programCpu)) {
         std::fprintf(stderr, "saver_process: %s reported nothing:\n%s", name.c_str(), log.c_str());
         return 1;
     }
-    const std::string line = log.substr(at, log.find('\n', at) - at);
-    const double ticksPerSecond = Field(line, "ticks_per_second");
-    const double cpu = Field(line, "cpu_seconds");
-    const double x = *serverAfter - *serverBefore;
-    std::printf("%-34s %10.1f %12.3f %12.3f %12.3f %10.1f%%\n", name.c_str(), ticksPerSecond, cpu,
-                x, cpu + x, 100 * (cpu + x) / std::atof(seconds.c_str()));
+    std::string ticksPerSecond = "-";
+    if (reports) {
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.1f", Field(line, "ticks_per_second"));
+        ticksPerSecond = rate;
+        programCpu = Field(line, "cpu_seconds");
+    }
+    std::printf("%s|%s|%.3f|%.3f|%ld\n", name.c_str(), ticksPerSecond.c_str(), *programCpu,
+                *serverAfter - *serverBefore, peakKb);
     return 0;
 }

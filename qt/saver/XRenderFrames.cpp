@@ -179,8 +179,12 @@ xcb_render_picture_t XRenderFrames::Upload(const QImage& source) {
     return picture;
 }
 
-void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
+void XRenderFrames::SetBackColour(QColor back) {
     back_ = xcb_render_color_t{Wide(back.red()), Wide(back.green()), Wide(back.blue()), 0xffff};
+}
+
+void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
+    SetBackColour(back);
     const qint64 key = picture != nullptr && !picture->isNull() ? picture->cacheKey() : 0;
     if (key == backdropKey_) return;
     Free(backdrop_);
@@ -267,4 +271,9 @@ void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer
         }
     }
     xcb_flush(connection_);
+}
+
+void XRenderFrames::WaitForServer() {
+    // Any request with a reply: the server answers it only after all the earlier ones.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }

@@ -38,6 +38,8 @@ public:
     // What lies under the glyphs: the back colour, and the picture from the top-left corner,
     // one pixel per pixel. Uploads only when the picture is a different one.
     void SetBackdrop(QColor back, const QImage* picture);
+    // The back colour alone; the picture uploaded stays.
+    void SetBackColour(QColor back);
     // The maker's name, drawn over everything in its box; an empty box draws none. The font is
     // sized for a device of the given logical DPI (the window's). Renders and uploads only when
     // something changed.
@@ -47,6 +49,9 @@ public:
     // Each rectangle of the region: the backdrop, the glyphs meeting it in the order given,
     // the maker's name; then the requests are sent. Parts outside the window are clipped away.
     void Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs);
+    // Returns once the server has carried out every request sent, so a frame timed around
+    // Paint and this counts the server's work, not only ours.
+    void WaitForServer();
 
 private:
     XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,

@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QWindow>
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <string>
 #include <utility>
@@ -40,6 +43,14 @@ constexpr std::chrono::milliseconds kPaintLimit{1000};
 #ifdef GLIMTUCK_TICK_COUNTER
 constexpr int kMillisecondsPerSecond = 1000;
 #endif
+
+// Large images freed (a screen's copy, its transfer) leave the allocator's heaps resident
+// until they are handed back to the system.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -248,6 +259,9 @@ void frmMain::PaintFrame() {
     if (damage.isEmpty()) return;
     if (serverFrames_) {
         PaintOnServer(damage);
+        // The pacing keeps frames to a share of the time; here most of a frame's cost is the
+        // server's, which the timing around this paint only sees once the server is done.
+        serverFrames_->WaitForServer();
     } else {
         repaint(damage);
     }
@@ -355,7 +369,17 @@ QPaintEngine* frmMain::paintEngine() const {
 
 void frmMain::PaintOnServer(const QRegion& region) {
     const AuthorLabel& label = form_.Author();
-    serverFrames_->SetBackdrop(backColour_, picture_ ? &picture_->image : nullptr);
+    if (picture_ != pictureOnServer_) {
+        serverFrames_->SetBackdrop(backColour_, picture_ ? &picture_->image : nullptr);
+        if (picture_ && !picture_->image.isNull()) {
+            // The server holds the pixels now; here the picture keeps only its palette.
+            picture_ = std::make_shared<const Picture>(QImage(), picture_->palette);
+            ReturnFreedMemory();
+        }
+        pictureOnServer_ = picture_;
+    } else {
+        serverFrames_->SetBackColour(backColour_);
+    }
     serverFrames_->SetLabel(label.visible ? AuthorLabelRect() : QRect(),
                             QString::fromStdString(label.caption), font(), authorColour_,
                             QSize(logicalDpiX(), logicalDpiY()));

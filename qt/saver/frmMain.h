@@ -130,6 +130,7 @@ private:
     PicturePtr hostPicture_;  // as the host gave it; scaled to the surface when used
     QColor authorColour_;
     std::unique_ptr<XRenderFrames> serverFrames_;
+    PicturePtr pictureOnServer_;  // what picture_ was set to once uploaded
     bool paintPathChosen_ = false;
 #ifdef GLIMTUCK_TICK_COUNTER
     void ReportTicks();
