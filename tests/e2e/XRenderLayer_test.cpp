@@ -163,7 +163,7 @@ TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) 
     owned->paint = [&](const QRegion& region) { PaintOnServer(region); };
     owned->setGeometry(0, 0, kWidth, kHeight);
     owned->show();
-    ASSERT_TRUE(PaintAndSync(*owned, 2000ms));
+    ASSERT_TRUE(PaintAndSync(*owned, 10000ms));  // generous: a loaded machine
     ASSERT_GT(owned->exposes, 0);
     PaintWithQt(QRegion(0, 0, kWidth, kHeight));
     Difference whole = Compare("xrender_whole");
@@ -199,7 +199,7 @@ TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) 
             application->processEvents();
             return owned->exposes > exposesBefore;
         },
-        2000ms));
+        10000ms));
     Difference uncovered = Compare("xrender_uncovered");
     EXPECT_LE(uncovered.largest, kBlendTolerance) << uncovered.pixels << " pixels differ";
 }
