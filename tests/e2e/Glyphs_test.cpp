@@ -85,18 +85,21 @@ protected:
     // Starts "/s" and waits until a full-screen window shows glyphs over the back colour.
     std::unique_ptr<e2e::Program> StartSaver(const std::map<std::string, std::string>& values,
                                              const std::map<std::string, std::string>& env = {}) {
-        return e2e::StartSaverShowing(server, config, values, [&] {
-            if (!server.CoveredByAWindow()) return false;
-            const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
-            int back = 0, ink = 0;
-            for (int x = 0; x < strip.width; x += 4) {
-                for (int y = 0; y < strip.height; y += 4) {
-                    back += strip.At(x, y) == kBack;
-                    ink += Ink(strip.At(x, y));
+        return e2e::StartSaverShowing(
+            server, config, values,
+            [&] {
+                if (!server.CoveredByAWindow()) return false;
+                const e2e::Image strip = server.Grab(0, server.Height() / 2, server.Width(), 200);
+                int back = 0, ink = 0;
+                for (int x = 0; x < strip.width; x += 4) {
+                    for (int y = 0; y < strip.height; y += 4) {
+                        back += strip.At(x, y) == kBack;
+                        ink += Ink(strip.At(x, y));
+                    }
                 }
-            }
-            return back > 1000 && ink > 0;
-        }, env);
+                return back > 1000 && ink > 0;
+            },
+            env);
     }
 
     e2e::Xvfb server{1920, 1080};
@@ -107,12 +110,21 @@ protected:
 
 TEST_F(GlyphsE2E, TheDefaultsShowAboutAHundredColouredGlyphsThatMove) {
     auto saver = StartSaver({});
-    const e2e::Image first = server.GrabScreen();
+    // The first frame reaches the server rectangle by rectangle: on a loaded machine a grab can
+    // fall inside it, so take the picture once the glyphs are all there (or give up after 5 s
+    // and let the checks below say what is missing).
+    e2e::Image first;
+    e2e::WaitUntil(
+        [&] {
+            first = server.GrabScreen();
+            return FindBlobs(first).count >= 55;
+        },
+        5000ms);
     std::this_thread::sleep_for(500ms);  // the interval under test: ten ticks of 51 ms
     const e2e::Image second = server.GrabScreen();
     first.SavePpm(e2e::ArtifactDir() / "glyphs-defaults.ppm");
 
-    for (const e2e::Image* shot : {&first, &second}) {
+    for (const e2e::Image* shot : {static_cast<const e2e::Image*>(&first), &second}) {
         const Blobs blobs = FindBlobs(*shot);
         // Glyphs that overlap merge, and a dark one may vanish into the back colour.
         EXPECT_GE(blobs.count, 55);
