@@ -102,6 +102,8 @@ TEST_P(XScreenSaverE2E, ItsGrabDesktopImagesDecidesBetweenTheDesktopAndTheBackCo
     if (!std::filesystem::exists(kDaemon) || !std::filesystem::exists(kCommand)) {
         GTEST_SKIP() << "XScreenSaver (" << kDaemon << ") is not installed";
     }
+    // The daemon refuses root; the test runs it as another user, which only root can become.
+    if (geteuid() != 0) GTEST_SKIP() << "running XScreenSaver as another user needs root";
     ASSERT_TRUE(std::filesystem::exists(kSetpriv)) << kSetpriv;
     const bool grabDesktop = GetParam();
     // No access control: the daemon and the saver run as another user than the test.
