@@ -1,13 +1,15 @@
 // Sprites, damage and the glyph paint on GDI.
 #include "win32/GlyphPainterGdi.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr BYTE kOpaque = 255;
+constexpr uint32_t kOpaque = 255;
 
 // A top-down 32-bit DIB section selected into a memory context of its own.
 HBITMAP MakeDib(HDC dc, int width, int height, void** bits) {
@@ -19,6 +21,18 @@ HBITMAP MakeDib(HDC dc, int width, int height, void** bits) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// Premultiplied source over destination, each channel rounded as AlphaBlend rounds it.
+uint32_t BlendOver(uint32_t destination, uint32_t source, uint32_t alpha) {
+    const uint32_t keep = kOpaque - alpha;
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t d = (destination >> shift) & 0xFF;
+        const uint32_t s = (source >> shift) & 0xFF;
+        result |= (s + (d * keep + 127) / kOpaque) << shift;
+    }
+    return result;
 }
 
 }  // namespace
@@ -136,6 +150,7 @@ std::shared_ptr<GlyphPainterGdi::Sprite> GlyphPainterGdi::MakeSprite(const Glyph
     sprite->dc = dc;
     sprite->bitmap = ink;
     sprite->previous = SelectObject(dc, ink);
+    sprite->bits = inkPixels;
     sprite->offset = POINT{left, top};
     sprite->size = SIZE{iw, ih};
     return sprite;
@@ -173,20 +188,73 @@ const std::vector<PixelRect>& GlyphPainterGdi::TakeDamage(const GlyphField& fiel
     return damage_.Take(ink_, width, height);
 }
 
-void GlyphPainterGdi::Paint(HDC dc, const RECT& part, const GlyphField& field) {
+void GlyphPainterGdi::Paint(const DibPixels& target, const RECT& part, const GlyphField& field) {
     Sync(field);
     const auto& glyphs = field.Label1();
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, kOpaque, AC_SRC_ALPHA};
+    const RECT whole{0, 0, target.width, target.height};
+    RECT inside;
+    if (target.bits == nullptr || !IntersectRect(&inside, &part, &whole)) return;
     const size_t n = std::min(glyphs.size(), spriteOf_.size());
     for (size_t i = 0; i < n; ++i) {
         const Sprite& s = *spriteOf_[i];
-        if (!Shown(field, i) || s.dc == nullptr) continue;
+        if (!Shown(field, i) || s.bits == nullptr) continue;
         const RECT ink = InkRect(i, glyphs[i]);
         RECT cut;
-        if (!IntersectRect(&cut, &ink, &part)) continue;
-        // Only the part inside: AlphaBlend takes a source rectangle, so no clip is needed.
-        AlphaBlend(dc, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top, s.dc,
-                   cut.left - ink.left, cut.top - ink.top, cut.right - cut.left,
-                   cut.bottom - cut.top, blend);
+        if (!IntersectRect(&cut, &ink, &inside)) continue;
+        Blend(target, s, ink, cut);
+    }
+}
+
+void GlyphPainterGdi::PaintDamage(const DibPixels& target,
+                                  const std::vector<PixelRect>& parts) const {
+    if (target.bits == nullptr) return;
+    const RECT whole{0, 0, target.width, target.height};
+    const size_t n = std::min(ink_.size(), spriteOf_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const PixelRect& p = ink_[i];
+        const Sprite& s = *spriteOf_[i];
+        if (p.Empty() || s.bits == nullptr) continue;
+        const RECT ink{p.left, p.top, p.left + p.width, p.top + p.height};
+        // The parts never overlap, so no pixel is blended twice.
+        for (const PixelRect& part : parts) {
+            const RECT r{part.left, part.top, part.left + part.width, part.top + part.height};
+            RECT inside, cut;
+            if (IntersectRect(&inside, &r, &whole) && IntersectRect(&cut, &ink, &inside)) {
+                Blend(target, s, ink, cut);
+            }
+        }
+    }
+}
+
+void GlyphPainterGdi::Blend(const DibPixels& target, const Sprite& sprite, const RECT& ink,
+                            const RECT& cut) {
+    // Under Wine each GDI blend is a trip into its software renderer; this loop does the same
+    // sum, four pixels at a time, so a frame stays short beside a 1 ms tick.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(static_cast<short>(kOpaque));
+    const __m128i half = _mm_set1_epi16(128);
+    // d * (255 - a) / 255 rounded, for two pixels of 16-bit channels.
+    const auto scaled = [&](__m128i d, __m128i s) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), half);
+        return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+    };
+    const LONG width = cut.right - cut.left;
+    for (LONG y = cut.top; y < cut.bottom; ++y) {
+        const uint32_t* from = sprite.bits + (y - ink.top) * sprite.size.cx + (cut.left - ink.left);
+        uint32_t* to = target.bits + static_cast<ptrdiff_t>(y) * target.width + cut.left;
+        LONG x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            const __m128i low = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+            const __m128i high = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < width; ++x) {
+            const uint32_t source = from[x];
+            const uint32_t alpha = source >> 24;
+            if (alpha != 0) to[x] = BlendOver(to[x], source, alpha);
+        }
     }
 }

@@ -66,6 +66,10 @@ ScreenTwips Scale(const MonitorRect& area) {
     return scale;
 }
 
+RECT RectOf(const PixelRect& r) {
+    return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
+}
+
 COLORREF FromPacked(int32_t packed) {
     // Packed colours are red in the low byte, as COLORREF is.
     return static_cast<COLORREF>(packed) & 0xFFFFFF;
@@ -132,6 +136,10 @@ SaverWindowGdi::SaverWindowGdi(HINSTANCE instance, Variables& variables, Pointer
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     backBitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (backBitmap_ != nullptr && bits != nullptr) {
+        backPixels_ = DibPixels{static_cast<uint32_t*>(bits), std::max(1, area_.width),
+                                std::max(1, area_.height)};
+    }
     ReleaseDC(window_, screen);
     backPrevious_ = SelectObject(backDc_, backBitmap_);
     labelFont_ = MessageFont();
@@ -168,18 +176,36 @@ int SaverWindowGdi::Run() {
         const HANDLE handles[] = {frame_.Handle(), tick_.Handle()};
 #endif
         const DWORD count = static_cast<DWORD>(std::size(handles));
+#ifdef GLIMTUCK_TICK_COUNTER
+        const double waitStart = MonotonicMs();
+#endif
         const DWORD woken =
             MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+#ifdef GLIMTUCK_TICK_COUNTER
+        bench_.waitMs += MonotonicMs() - waitStart;
+        ++bench_.waits;
+        const double woke = MonotonicMs();
+#endif
         if (woken == WAIT_OBJECT_0) {
             form_.Frame();
+#ifdef GLIMTUCK_TICK_COUNTER
+            bench_.frameMs += MonotonicMs() - woke;
+            ++bench_.frames;
+#endif
         } else if (woken == WAIT_OBJECT_0 + 1) {
             form_.Timer1_Timer();
+#ifdef GLIMTUCK_TICK_COUNTER
+            bench_.tickMs += MonotonicMs() - woke;
+#endif
 #ifdef GLIMTUCK_TICK_COUNTER
         } else if (woken == WAIT_OBJECT_0 + 2) {
             ReportTicks();
 #endif
         } else if (woken == WAIT_OBJECT_0 + count) {
             ProcessPendingEvents();
+#ifdef GLIMTUCK_TICK_COUNTER
+            bench_.messageMs += MonotonicMs() - woke;
+#endif
         } else {
             break;  // a handle went bad: nothing would wake us again
         }
@@ -321,6 +347,10 @@ void SaverWindowGdi::StopTimer() {
 }
 
 void SaverWindowGdi::ProcessPendingEvents() {
+#ifdef GLIMTUCK_TICK_COUNTER
+    const double start = MonotonicMs();
+    ++bench_.peeks;
+#endif
     MSG message;
     while (!ended_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -330,6 +360,9 @@ void SaverWindowGdi::ProcessPendingEvents() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+#ifdef GLIMTUCK_TICK_COUNTER
+    bench_.peekMs += MonotonicMs() - start;
+#endif
 }
 
 void SaverWindowGdi::RequestFrame(int delayMs) {
@@ -339,15 +372,42 @@ void SaverWindowGdi::RequestFrame(int delayMs) {
 void SaverWindowGdi::PaintFrame() {
     const std::vector<PixelRect>& damage = painter_.TakeDamage(field_, area_.width, area_.height);
     if (damage.empty()) return;
+#ifdef GLIMTUCK_TICK_COUNTER
+    const double t0 = MonotonicMs();
+#endif
+    for (const PixelRect& d : damage)
+        RenderBackdrop(RectOf(d));
+    GdiFlush();  // the backdrop lands before the glyphs go over it
+#ifdef GLIMTUCK_TICK_COUNTER
+    const double t1 = MonotonicMs();
+#endif
+    painter_.PaintDamage(backPixels_, damage);
+#ifdef GLIMTUCK_TICK_COUNTER
+    const double t2 = MonotonicMs();
+#endif
     // At once, so the places just taken as painted are painted before the next tick.
     HDC dc = GetDC(window_);
     for (const PixelRect& d : damage) {
-        const RECT r{d.left, d.top, d.left + d.width, d.top + d.height};
-        Render(r);
+        const RECT r = RectOf(d);
+        RenderLabel(r);
         BitBlt(dc, r.left, r.top, d.width, d.height, backDc_, r.left, r.top, SRCCOPY);
     }
     ReleaseDC(window_, dc);
     GdiFlush();
+#ifdef GLIMTUCK_TICK_COUNTER
+    const double t3 = MonotonicMs();
+    bench_.renderMs += t1 - t0;
+    bench_.glyphMs += t2 - t1;
+    bench_.blitMs += t3 - t2;
+    bench_.rects += static_cast<long long>(damage.size());
+    for (const PixelRect& d : damage)
+        bench_.pixels += static_cast<long long>(d.width) * d.height;
+    if (GetEnvironmentVariableW(L"GLIMTUCK_PROBE_FLUSH", nullptr, 0) > 0) {
+        // Wine copies a window's pixels to X when the thread next waits: time that here.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+        bench_.surfaceFlushMs += MonotonicMs() - t3;
+    }
+#endif
 }
 
 void SaverWindowGdi::Repaint() {
@@ -361,6 +421,13 @@ void SaverWindowGdi::RenderAll() {
 }
 
 void SaverWindowGdi::Render(const RECT& part) {
+    RenderBackdrop(part);
+    GdiFlush();  // the backdrop lands before the glyphs go over it
+    painter_.Paint(backPixels_, part, field_);
+    RenderLabel(part);
+}
+
+void SaverWindowGdi::RenderBackdrop(const RECT& part) {
     if (backDc_ == nullptr) return;
     // The picture unscaled, its origin at the primary monitor's, as the desktop context's is;
     // the back colour wherever it does not reach.
@@ -376,10 +443,12 @@ void SaverWindowGdi::Render(const RECT& part) {
         BitBlt(backDc_, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
                pictureDc_, shown.left - pictureArea.left, shown.top - pictureArea.top, SRCCOPY);
     }
-    // Glyphs above the backdrop, the maker's name above the glyphs.
-    painter_.Paint(backDc_, part, field_);
+}
+
+void SaverWindowGdi::RenderLabel(const RECT& part) {
+    // The maker's name above the glyphs.
     const AuthorLabel& label = form_.Author();
-    if (!label.visible) return;
+    if (backDc_ == nullptr || !label.visible) return;
     RECT box{static_cast<LONG>(label.left / scale_.twipsPerPixelX),
              static_cast<LONG>(label.top / scale_.twipsPerPixelY), 0, 0};
     box.right = box.left + static_cast<LONG>(label.width / scale_.twipsPerPixelX);
@@ -430,10 +499,22 @@ void SaverWindowGdi::EndProgram(int status) {
 void SaverWindowGdi::ReportTicks() {
     const double seconds = (MonotonicMs() - benchStartMs_) / kMsPerSecond;
     const auto ticks = static_cast<long long>(form_.TickCount());
-    const std::string line = "glimtuck-bench ticks=" + std::to_string(ticks) +
-                             " seconds=" + std::to_string(seconds) +
-                             " ticks_per_second=" + std::to_string(ticks / seconds) +
-                             " high_resolution=" + std::to_string(tick_.HighResolution()) + "\n";
+    const std::string line =
+        "glimtuck-bench ticks=" + std::to_string(ticks) + " seconds=" + std::to_string(seconds) +
+        " ticks_per_second=" + std::to_string(ticks / seconds) +
+        " high_resolution=" + std::to_string(tick_.HighResolution()) +
+        " waits=" + std::to_string(bench_.waits) + " wait_ms=" + std::to_string(bench_.waitMs) +
+        " tick_ms=" + std::to_string(bench_.tickMs) + " peeks=" + std::to_string(bench_.peeks) +
+        " peek_ms=" + std::to_string(bench_.peekMs) + " frames=" + std::to_string(bench_.frames) +
+        " frame_ms=" + std::to_string(bench_.frameMs) +
+        " frame_cost_ms=" + std::to_string(form_.Pacing().CostMs()) +
+        " message_ms=" + std::to_string(bench_.messageMs) +
+        " rects=" + std::to_string(bench_.rects) + " pixels=" + std::to_string(bench_.pixels) +
+        " render_ms=" + std::to_string(bench_.renderMs) +
+        " glyph_ms=" + std::to_string(bench_.glyphMs) +
+        " blit_ms=" + std::to_string(bench_.blitMs) +
+        " gdiflush_ms=" + std::to_string(bench_.gdiFlushMs) +
+        " surfaceflush_ms=" + std::to_string(bench_.surfaceFlushMs) + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
               &written, nullptr);

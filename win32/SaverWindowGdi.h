@@ -63,6 +63,8 @@ private:
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     // Backdrop, glyphs and the maker's name into the back buffer within part.
     void Render(const RECT& part);
+    void RenderBackdrop(const RECT& part);
+    void RenderLabel(const RECT& part);
     void RenderAll();
     void SetPicture(PictureRef picture);
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -84,6 +86,7 @@ private:
     HDC backDc_ = nullptr;
     HBITMAP backBitmap_ = nullptr;
     HGDIOBJ backPrevious_ = nullptr;
+    DibPixels backPixels_;
     HFONT labelFont_ = nullptr;
     COLORREF backColour_ = RGB(0, 0, 0);
 
@@ -102,5 +105,11 @@ private:
 #ifdef GLIMTUCK_TICK_COUNTER
     TickTimer benchEnd_;
     double benchStartMs_ = 0;
+    // Where the thread's time goes, for the benchmark's report.
+    struct BenchCounters {
+        long long waits = 0, peeks = 0, frames = 0, rects = 0, pixels = 0;
+        double waitMs = 0, tickMs = 0, peekMs = 0, frameMs = 0, messageMs = 0;
+        double renderMs = 0, glyphMs = 0, blitMs = 0, gdiFlushMs = 0, surfaceFlushMs = 0;
+    } bench_;
 #endif
 };

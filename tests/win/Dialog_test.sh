@@ -143,6 +143,31 @@ if open_dialog; then
   got="$(value DesktopBackground) $(value ObjectTint) $(value JumpSpeed) $(value OverallSpeed)"
   got+=" $(value ObjectSize) $(value NumberOfObjects)"
   [ "$got" = "0 0 20 950 30 100" ] || fail "the other six stored as \"$got\""
+  # A later /s shows the picked colour as its back colour: most of a grid of points away from
+  # the few glyphs, none of them the default's dark red.
+  wine start /wait /unix "$scr" /s &
+  pid=$!
+  saver=
+  for _ in $(seq 100); do
+    saver=$(xdotool search --onlyvisible --name '^Glimtuck$' 2>/dev/null | head -n 1)
+    [ -n "$saver" ] && break
+    sleep 0.2
+  done
+  if [ -z "$saver" ]; then
+    fail "/s after the pick showed no saver window"
+  else
+    sleep 1  # its first paint
+    read -r screenW screenH < <(xdotool getdisplaygeometry)
+    points=()
+    for gy in 1 3 5 7; do
+      for gx in 1 3 5 7 9; do points+=("$((screenW * gx / 10)),$((screenH * gy / 8))"); done
+    done
+    picked=$(xpixels pixels "${points[@]}" | grep -cx '254 0 102')
+    [ "$picked" -gt $((${#points[@]} / 2)) ] ||
+      fail "/s shows the picked colour at $picked of ${#points[@]} points: $(xpixels pixels "${points[0]}")"
+    xdotool key a
+    ended || fail "/s after the pick did not end on a key"
+  fi
 fi
 finish
 
