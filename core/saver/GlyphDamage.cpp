@@ -74,3 +74,30 @@ const std::vector<PixelRect>& GlyphDamage::Take(const std::vector<PixelRect>& in
     }
     return rects_;
 }
+
+const std::vector<PixelRect>& GlyphDamage::TakeInk(const std::vector<PixelRect>& inkNow, int width,
+                                                   int height) {
+    const PixelRect surface{0, 0, width, height};
+    const auto area = [](const PixelRect& r) { return r.Empty() ? 0L : long(r.width) * r.height; };
+    rects_.clear();
+    painted_.resize(inkNow.size());
+    for (size_t i = 0; i < inkNow.size(); ++i) {
+        if (inkNow[i] == painted_[i]) continue;
+        const PixelRect before = painted_[i].Intersected(surface);
+        const PixelRect now = inkNow[i].Intersected(surface);
+        painted_[i] = inkNow[i];
+        if (!before.Empty() && !now.Empty()) {
+            const int l = std::min(before.left, now.left);
+            const int t = std::min(before.top, now.top);
+            const PixelRect box{l, t, std::max(before.Right(), now.Right()) - l + 1,
+                                std::max(before.Bottom(), now.Bottom()) - t + 1};
+            if (area(box) <= area(before) + area(now)) {
+                rects_.push_back(box);
+                continue;
+            }
+        }
+        if (!before.Empty()) rects_.push_back(before);
+        if (!now.Empty()) rects_.push_back(now);
+    }
+    return rects_;
+}

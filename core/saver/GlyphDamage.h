@@ -35,6 +35,12 @@ public:
     // rows then left to right, never overlapping; empty when nothing changed. The places given
     // count as painted from now on.
     const std::vector<PixelRect>& Take(const std::vector<PixelRect>& inkNow, int width, int height);
+    // The same change as the ink itself, for a painter that pays per pixel more than per
+    // rectangle: per glyph that changed, in glyph order, its old and new ink cut to the surface,
+    // or their bounding box where that is no larger than the two apart. The rectangles may
+    // overlap. The places given count as painted from now on, as with Take.
+    const std::vector<PixelRect>& TakeInk(const std::vector<PixelRect>& inkNow, int width,
+                                          int height);
 
 private:
     struct Span {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,14 @@ namespace {
 
 constexpr int kColourShift = 8;  // X colours are 16 bits a channel
 constexpr int kPaletteDepth = 8;
+constexpr uint32_t kRedMask = 0xff0000;
+constexpr uint32_t kGreenMask = 0xff00;
+constexpr uint32_t kBlueMask = 0xff;
+constexpr uint32_t kOpaque = 0xff000000;
+constexpr int kWordBits = 32;
+// Each strip of the screen's copy comes in a reply of about this size, so the whole reply and
+// the whole image never exist at once.
+constexpr size_t kStripBytes = 256 * 1024;
 
 QImage::Format DisplayFormat(const QScreen* screen) {
     switch (screen != nullptr ? screen->depth() : 24) {
@@ -63,6 +72,10 @@ ScreenGraphics::ScreenGraphics(QScreen* screen)
              xcb_visualtype_next(&visuals)) {
             const xcb_visualtype_t* visual = visuals.data;
             if (visual->visual_id != root->root_visual) continue;
+            rgbVisual_ = (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                          visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
+                         visual->red_mask == kRedMask && visual->green_mask == kGreenMask &&
+                         visual->blue_mask == kBlueMask;
             if (visual->_class == XCB_VISUAL_CLASS_PSEUDO_COLOR ||
                 visual->_class == XCB_VISUAL_CLASS_GRAY_SCALE) {
                 paletteDisplay_ = true;
@@ -233,6 +246,9 @@ bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int
         const Palette* palette = Find<Palette>(memory->palette);
         if (palette != nullptr && !palette->colours.isEmpty()) copy.setColorTable(palette->colours);
     } else {
+        copy = CopyRgbScreen(sourceX, sourceY, width, height);
+    }
+    if (!indexed && copy.isNull()) {
         const QPixmap grab = screen_->grabWindow(0, sourceX, sourceY, width, height);
         if (grab.isNull()) {
             Fail("the platform \"" + QGuiApplication::platformName().toStdString() +
@@ -290,6 +306,48 @@ QImage ScreenGraphics::CopyPaletteScreen(std::int32_t x, std::int32_t y, std::in
     QImage image(xcb_get_image_data(reply.get()), width, height, bytesPerLine,
                  QImage::Format_Indexed8);
     return image.copy();  // the reply's buffer goes with it
+}
+
+QImage ScreenGraphics::CopyRgbScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height) const {
+    // Only where the server's pixels are already Qt's RGB32 and the screen's pixels are the
+    // root's; otherwise Qt's own copy converts them.
+    if (connection_ == nullptr || rootWindow_ == 0 || !rgbVisual_ ||
+        screen_->devicePixelRatio() != 1.0 || screen_->geometry().topLeft() != QPoint(0, 0)) {
+        return {};
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return {};
+    bool wordPixels = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem != 0; xcb_format_next(&f)) {
+        if (f.data->depth == rootDepth_) wordPixels = f.data->bits_per_pixel == kWordBits;
+    }
+    if (!wordPixels) return {};
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+    const int rowsPerStrip = std::max(1, int(kStripBytes / rowBytes));
+    for (int top = 0; top < height; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, height - top);
+        const auto cookie =
+            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, rootWindow_, std::int16_t(x),
+                          std::int16_t(y + top), std::uint16_t(width), std::uint16_t(rows), ~0u);
+        const std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(
+            xcb_get_image_reply(connection_, cookie, nullptr));
+        if (!reply) return {};
+        const size_t length = size_t(xcb_get_image_data_length(reply.get()));
+        const size_t bytesPerLine = length / size_t(rows);
+        if (bytesPerLine < rowBytes) return {};
+        const uint8_t* data = xcb_get_image_data(reply.get());
+        for (int row = 0; row < rows; ++row) {
+            const auto* from = reinterpret_cast<const uint32_t*>(data + size_t(row) * bytesPerLine);
+            auto* to = reinterpret_cast<uint32_t*>(image.scanLine(top + row));
+            // The server leaves the unused top byte as it likes; RGB32 keeps it opaque.
+            for (int i = 0; i < width; ++i)
+                to[i] = from[i] | kOpaque;
+        }
+    }
+    return image;
 }
 
 bool ScreenGraphics::DeleteDC(GraphicsHandle dc) {

@@ -78,10 +78,15 @@ private:
     void Fail(std::string why);
     QImage CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
                              std::int32_t height) const;
+    // The screen's pixels fetched in strips straight into an RGB32 image; null where the
+    // server's pixels are not in that form.
+    QImage CopyRgbScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                         std::int32_t height) const;
 
     QScreen* screen_;
     xcb_connection_t* connection_ = nullptr;
     bool paletteDisplay_ = false;
+    bool rgbVisual_ = false;
     std::int32_t paletteSize_ = 0;
     std::uint32_t colormap_ = 0;
     std::uint32_t rootWindow_ = 0;

@@ -82,7 +82,7 @@ void GlyphRenderer::Sync(const GlyphField& field) {
     sprites_ = std::move(kept);
 }
 
-QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
+void GlyphRenderer::ReadInk(const GlyphField& field) {
     Sync(field);
     const auto& glyphs = field.Label1();
     ink_.resize(glyphs.size());
@@ -90,6 +90,19 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
         const QRect r = Shown(field, i) ? InkRect(i, glyphs[i]) : QRect();
         ink_[i] = r.isEmpty() ? ::PixelRect{} : ::PixelRect{r.x(), r.y(), r.width(), r.height()};
     }
+}
+
+const std::vector<QRect>& GlyphRenderer::TakeInkDamage(const GlyphField& field) {
+    ReadInk(field);
+    const QSize size = metrics_.geometry.size();
+    rects_.clear();
+    for (const ::PixelRect& r : damage_.TakeInk(ink_, size.width(), size.height()))
+        rects_.emplace_back(r.left, r.top, r.width, r.height);
+    return rects_;
+}
+
+QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
+    ReadInk(field);
     const QSize size = metrics_.geometry.size();
     const std::vector<::PixelRect>& damage = damage_.Take(ink_, size.width(), size.height());
     if (damage.empty()) return {};

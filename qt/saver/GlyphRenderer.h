@@ -34,6 +34,9 @@ public:
     // Everything that changed since the last call: the old and new places of each glyph that
     // moved, as spans within whole rows. The places returned count as painted.
     QRegion TakeDamage(const GlyphField& field);
+    // The same change as each changed glyph's old and new ink (GlyphDamage::TakeInk), for a
+    // painter that pays for pixels more than for rectangles; valid until the next call.
+    const std::vector<QRect>& TakeInkDamage(const GlyphField& field);
 
     // Restores what lies under the glyphs in one rectangle of a frame.
     using BackdropPainter = std::function<void(QPainter&, const QRect&)>;
@@ -72,6 +75,8 @@ private:
         QPoint offset;
     };
     Sprite MakeSprite(const Glyph& glyph) const;
+    // Fills ink_ with where each glyph puts ink now.
+    void ReadInk(const GlyphField& field);
     // Visible and among the objects the field moves.
     static bool Shown(const GlyphField& field, size_t i);
 

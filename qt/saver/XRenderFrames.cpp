@@ -231,6 +231,16 @@ xcb_render_picture_t XRenderFrames::SpriteFor(const QImage& image) {
 }
 
 void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs) {
+    PaintRects(region.begin(), region.end(), glyphs);
+}
+
+void XRenderFrames::Paint(const std::vector<QRect>& rects,
+                          const std::vector<GlyphRenderer::Placed>& glyphs) {
+    PaintRects(rects.data(), rects.data() + rects.size(), glyphs);
+}
+
+void XRenderFrames::PaintRects(const QRect* begin, const QRect* end,
+                               const std::vector<GlyphRenderer::Placed>& glyphs) {
     ++frame_;
     const auto over = [&](xcb_render_picture_t source, const QRect& at, const QRect& part) {
         const QRect meet = at & part;
@@ -241,7 +251,8 @@ void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer
             static_cast<int16_t>(meet.x()), static_cast<int16_t>(meet.y()),
             static_cast<uint16_t>(meet.width()), static_cast<uint16_t>(meet.height()));
     };
-    for (const QRect& part : region) {
+    for (const QRect* at = begin; at != end; ++at) {
+        const QRect& part = *at;
         if (!backdropArea_.contains(part)) {
             const xcb_rectangle_t r = XRect(part);
             xcb_render_fill_rectangles(connection_, XCB_RENDER_PICT_OP_SRC, windowPicture_, back_,

@@ -49,6 +49,8 @@ public:
     // Each rectangle of the region: the backdrop, the glyphs meeting it in the order given,
     // the maker's name; then the requests are sent. Parts outside the window are clipped away.
     void Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs);
+    // The same for rectangles that may overlap: each is painted whole, so the last one wins.
+    void Paint(const std::vector<QRect>& rects, const std::vector<GlyphRenderer::Placed>& glyphs);
     // Returns once the server has carried out every request sent, so a frame timed around
     // Paint and this counts the server's work, not only ours.
     void WaitForServer();
@@ -60,6 +62,8 @@ private:
     // A server-side copy of the image with its alpha; 0 for a null image.
     xcb_render_picture_t Upload(const QImage& image);
     xcb_render_picture_t SpriteFor(const QImage& image);
+    void PaintRects(const QRect* begin, const QRect* end,
+                    const std::vector<GlyphRenderer::Placed>& glyphs);
     void Free(xcb_render_picture_t& picture);
 
     xcb_connection_t* connection_;

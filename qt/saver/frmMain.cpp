@@ -254,17 +254,18 @@ void frmMain::RequestFrame(int delayMs) {
 }
 
 void frmMain::PaintFrame() {
-    const QRegion damage = scene_.renderer.TakeDamage(scene_.field);
     // At once, so the places just taken as painted are painted before the next tick.
-    if (damage.isEmpty()) return;
     if (serverFrames_) {
-        PaintOnServer(damage);
+        const std::vector<QRect>& ink = scene_.renderer.TakeInkDamage(scene_.field);
+        if (ink.empty()) return;
+        PaintInkOnServer(ink);
         // The pacing keeps frames to a share of the time; here most of a frame's cost is the
         // server's, which the timing around this paint only sees once the server is done.
         serverFrames_->WaitForServer();
-    } else {
-        repaint(damage);
+        return;
     }
+    const QRegion damage = scene_.renderer.TakeDamage(scene_.field);
+    if (!damage.isEmpty()) repaint(damage);
 }
 
 void frmMain::Repaint() {
@@ -368,6 +369,19 @@ QPaintEngine* frmMain::paintEngine() const {
 }
 
 void frmMain::PaintOnServer(const QRegion& region) {
+    PrepareServerFrame();
+    serverFrames_->Paint(region, scene_.renderer.Placements(region.boundingRect(), scene_.field));
+}
+
+void frmMain::PaintInkOnServer(const std::vector<QRect>& rects) {
+    PrepareServerFrame();
+    QRect bounds;
+    for (const QRect& r : rects)
+        bounds |= r;
+    serverFrames_->Paint(rects, scene_.renderer.Placements(bounds, scene_.field));
+}
+
+void frmMain::PrepareServerFrame() {
     const AuthorLabel& label = form_.Author();
     if (picture_ != pictureOnServer_) {
         serverFrames_->SetBackdrop(backColour_, picture_ ? &picture_->image : nullptr);
@@ -383,7 +397,6 @@ void frmMain::PaintOnServer(const QRegion& region) {
     serverFrames_->SetLabel(label.visible ? AuthorLabelRect() : QRect(),
                             QString::fromStdString(label.caption), font(), authorColour_,
                             QSize(logicalDpiX(), logicalDpiY()));
-    serverFrames_->Paint(region, scene_.renderer.Placements(region.boundingRect(), scene_.field));
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
@@ -108,6 +109,9 @@ private:
     // once, when the window is first shown, after every change of its flags.
     void ChoosePaintPath();
     void PaintOnServer(const QRegion& region);
+    // A frame's changes as the glyphs' own ink, which the server pays for by the pixel.
+    void PaintInkOnServer(const std::vector<QRect>& rects);
+    void PrepareServerFrame();
 
     std::function<void(int)> endProgram_;
     WarningSink warn_;

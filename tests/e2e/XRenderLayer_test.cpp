@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Variables.h"
 #include "platform/SystemRandom.h"
@@ -179,6 +180,25 @@ TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) 
     }
     Difference damaged = Compare("xrender_damaged");
     EXPECT_LE(damaged.largest, kBlendTolerance) << damaged.pixels << " pixels differ";
+
+    // The saver's own frames on the server: each glyph's old and new ink by itself, overlapping
+    // rectangles painted whole one after another, against Qt painting their union.
+    for (int frame = 0; frame < 30; ++frame) {
+        for (int t = 0; t < 3; ++t)
+            field->Tick();
+        const std::vector<QRect> ink = renderer->TakeInkDamage(*field);
+        QRegion covered;
+        QRect bounds;
+        for (const QRect& r : ink) {
+            covered += r;
+            bounds |= r;
+        }
+        PaintWithQt(covered);
+        PaintOnServer(QRegion());
+        frames->Paint(ink, renderer->Placements(bounds, *field));
+    }
+    Difference inked = Compare("xrender_ink");
+    EXPECT_LE(inked.largest, kBlendTolerance) << inked.pixels << " pixels differ";
 
     // Covered by another client's window and uncovered: the expose repaints what it hid.
     Display* dpy = server.Dpy();

@@ -59,6 +59,37 @@ TEST(GlyphDamage, FramesRepaintTheOldAndNewInkInRows) {
     }
 }
 
+TEST(GlyphDamage, InkDamageIsEachChangedGlyphsOldAndNewInk) {
+    const std::vector<DamageCase> cases = {
+        {"nothing moved", {{10, 10, 20, 20}}, {{10, 10, 20, 20}}, {}},
+        {"a small move: one box", {{10, 10, 20, 20}}, {{12, 13, 20, 20}}, {{10, 10, 22, 23}}},
+        {"a far move: both places",
+         {{10, 10, 20, 20}},
+         {{200, 300, 20, 20}},
+         {{10, 10, 20, 20}, {200, 300, 20, 20}}},
+        {"meeting at a corner: the box is larger",
+         {{0, 0, 20, 20}},
+         {{15, 15, 20, 20}},
+         {{0, 0, 20, 20}, {15, 15, 20, 20}}},
+        {"hidden now: only the old place", {{50, 64, 10, 10}}, {{}}, {{50, 64, 10, 10}}},
+        {"shown now: only the new place", {{}}, {{50, 64, 10, 10}}, {{50, 64, 10, 10}}},
+        {"cut to the surface", {{}}, {{-5, 460, 20, 30}}, {{0, 460, 15, 10}}},
+        {"wholly outside", {{}}, {{700, 500, 10, 10}}, {}},
+        {"in glyph order, unchanged ones left out",
+         {{300, 300, 10, 10}, {0, 0, 5, 5}, {100, 100, 5, 5}},
+         {{300, 302, 10, 10}, {0, 0, 5, 5}, {100, 101, 5, 5}},
+         {{300, 300, 10, 12}, {100, 100, 5, 6}}},
+    };
+    for (const DamageCase& c : cases) {
+        GlyphDamage damage;
+        damage.TakeInk(c.before, kWidth, kHeight);
+        EXPECT_EQ(damage.TakeInk(c.now, kWidth, kHeight), c.damage) << c.name;
+        EXPECT_TRUE(damage.TakeInk(c.now, kWidth, kHeight).empty()) << c.name << ": as painted";
+        // Either form counts the places as painted for the other.
+        EXPECT_TRUE(damage.Take(c.now, kWidth, kHeight).empty()) << c.name;
+    }
+}
+
 TEST(GlyphDamage, ManyGlyphsInOneRowStayOneRectangle) {
     GlyphDamage damage;
     Rects ink;
