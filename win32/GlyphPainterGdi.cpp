@@ -51,8 +51,7 @@ GlyphPainterGdi::GlyphPainterGdi(PictographFontGdi& font, const ScreenTwips& sca
 GlyphPainterGdi::~GlyphPainterGdi() = default;
 
 bool GlyphPainterGdi::Shown(const GlyphField& field, size_t i) {
-    // Nothing shows before set-up, so the start-up's second desktop copy holds no glyph.
-    return field.IsSetUp() && i < field.Label1().size() && field.Label1()[i].visible;
+    return field.Shown(i);
 }
 
 RECT GlyphPainterGdi::LabelRect(const Glyph& glyph) const {
@@ -157,23 +156,7 @@ std::shared_ptr<GlyphPainterGdi::Sprite> GlyphPainterGdi::MakeSprite(const Glyph
 }
 
 void GlyphPainterGdi::Sync(const GlyphField& field) {
-    const auto& glyphs = field.Label1();
-    if (field.LookVersion() == syncedLook_ && spriteOf_.size() == glyphs.size()) return;
-    syncedLook_ = field.LookVersion();
-    // Glyphs that look alike share one sprite; sprites of looks no glyph has any more go.
-    std::map<Key, std::shared_ptr<Sprite>> kept;
-    spriteOf_.resize(glyphs.size());
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& g = glyphs[i];
-        const Key key{g.caption, g.fontSize, g.foreColour};
-        auto it = kept.find(key);
-        if (it == kept.end()) {
-            const auto old = sprites_.find(key);
-            it = kept.emplace(key, old != sprites_.end() ? old->second : MakeSprite(g)).first;
-        }
-        spriteOf_[i] = it->second;
-    }
-    sprites_ = std::move(kept);
+    spriteOf_.Sync(field, [this](const Glyph& glyph) { return MakeSprite(glyph); });
 }
 
 const std::vector<PixelRect>& GlyphPainterGdi::TakeDamage(const GlyphField& field, int width,

@@ -6,14 +6,13 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "platform/GraphicsLayer.h"
 #include "saver/GlyphDamage.h"
 #include "saver/GlyphField.h"
+#include "saver/GlyphLooks.h"
 #include "win32/PictographFontGdi.h"
 
 // The pixels of a top-down 32-bit DIB section, one row after another.
@@ -51,7 +50,6 @@ private:
         SIZE size{};                     // of the ink; empty when the look has none
         ~Sprite();
     };
-    using Key = std::tuple<uint8_t, int16_t, int32_t>;
     std::shared_ptr<Sprite> MakeSprite(const Glyph& glyph) const;
     void Sync(const GlyphField& field);
     RECT InkRect(size_t i, const Glyph& glyph) const;
@@ -61,9 +59,7 @@ private:
 
     PictographFontGdi& font_;
     const ScreenTwips& scale_;
-    uint64_t syncedLook_ = ~uint64_t{0};
-    std::map<Key, std::shared_ptr<Sprite>> sprites_;
-    std::vector<std::shared_ptr<Sprite>> spriteOf_;
+    SpritesByLook<std::shared_ptr<Sprite>> spriteOf_;  // per glyph, one sprite per look
     GlyphDamage damage_;
     std::vector<PixelRect> ink_;
 };

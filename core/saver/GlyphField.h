@@ -66,6 +66,10 @@ public:
     void Tick();
 
     const std::vector<Glyph>& Label1() const { return Label1_; }
+    // Whether object i is painted: visible, and only once set-up has run, so the start-up's
+    // second desktop copy holds no glyph. With no objects asked for, the template stays as
+    // designed, and shows.
+    bool Shown(size_t i) const { return setUp_ && i < Label1_.size() && Label1_[i].visible; }
     // How many objects the tick moves: NumberOfObjects, within 0 .. the tables' size.
     int ObjectCount() const;
     // Bumped whenever a glyph's look (caption, size, colour, visibility) changes.

@@ -8,9 +8,7 @@
 #include "qt/platform/PackedQColor.h"
 
 bool GlyphRenderer::Shown(const GlyphField& field, size_t i) {
-    // Nothing shows before set-up, so the start-up's second desktop copy holds no glyph. With
-    // no objects asked for, the template stays as designed, and shows.
-    return field.IsSetUp() && i < field.Label1().size() && field.Label1()[i].visible;
+    return field.Shown(i);
 }
 
 GlyphRenderer::GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics)
@@ -63,23 +61,7 @@ GlyphRenderer::Sprite GlyphRenderer::MakeSprite(const Glyph& glyph) const {
 }
 
 void GlyphRenderer::Sync(const GlyphField& field) {
-    const auto& glyphs = field.Label1();
-    if (field.LookVersion() == syncedLook_ && spriteOf_.size() == glyphs.size()) return;
-    syncedLook_ = field.LookVersion();
-    // Glyphs that look alike share one image; images of looks no glyph has any more go.
-    QHash<SpriteKey, Sprite> kept;
-    spriteOf_.resize(glyphs.size());
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& g = glyphs[i];
-        const SpriteKey key{g.caption, g.fontSize, g.foreColour};
-        auto it = kept.constFind(key);
-        if (it == kept.constEnd()) {
-            const auto old = sprites_.constFind(key);
-            it = kept.insert(key, old != sprites_.constEnd() ? *old : MakeSprite(g));
-        }
-        spriteOf_[i] = *it;
-    }
-    sprites_ = std::move(kept);
+    spriteOf_.Sync(field, [this](const Glyph& glyph) { return MakeSprite(glyph); });
 }
 
 void GlyphRenderer::ReadInk(const GlyphField& field) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -16,6 +15,7 @@
 #include "qt/saver/PictographFont.h"
 #include "saver/GlyphDamage.h"
 #include "saver/GlyphField.h"
+#include "saver/GlyphLooks.h"
 
 class QPainter;
 
@@ -59,16 +59,6 @@ public:
     const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
 
 private:
-    struct SpriteKey {
-        uint8_t caption;
-        int16_t points;
-        int32_t colour;
-        friend bool operator==(const SpriteKey&, const SpriteKey&) = default;
-        friend size_t qHash(const SpriteKey& key, size_t seed) {
-            return qHashMulti(seed, key.caption, key.points, key.colour);
-        }
-    };
-
     // The ink of a glyph's label, cut to its bounding box, and where that box lies in the label.
     struct Sprite {
         QImage image;
@@ -82,9 +72,7 @@ private:
 
     PictographFont& font_;
     const ScreenMetrics& metrics_;
-    uint64_t syncedLook_ = ~uint64_t{0};
-    QHash<SpriteKey, Sprite> sprites_;
-    std::vector<Sprite> spriteOf_;  // per glyph, sharing the images of sprites_
+    SpritesByLook<Sprite> spriteOf_;  // per glyph, one shared image per look
     GlyphDamage damage_;
     // Per frame, kept between frames to spare the allocations.
     std::vector<::PixelRect> ink_;  // the core type, not the method
