@@ -215,13 +215,14 @@ void GlyphPainterGdi::PaintDamage(const DibPixels& target,
         const Sprite& s = *spriteOf_[i];
         if (p.Empty() || s.bits == nullptr) continue;
         const RECT ink{p.left, p.top, p.left + p.width, p.top + p.height};
-        // The parts never overlap, so no pixel is blended twice.
+        // The parts never overlap, so no pixel is blended twice. Worked out here, not with
+        // IntersectRect: under Wine that is a call into user32 for each glyph and part.
         for (const PixelRect& part : parts) {
-            const RECT r{part.left, part.top, part.left + part.width, part.top + part.height};
-            RECT inside, cut;
-            if (IntersectRect(&inside, &r, &whole) && IntersectRect(&cut, &ink, &inside)) {
-                Blend(target, s, ink, cut);
-            }
+            const RECT cut{std::max<LONG>({part.left, ink.left, whole.left}),
+                           std::max<LONG>({part.top, ink.top, whole.top}),
+                           std::min<LONG>({part.left + part.width, ink.right, whole.right}),
+                           std::min<LONG>({part.top + part.height, ink.bottom, whole.bottom})};
+            if (cut.left < cut.right && cut.top < cut.bottom) Blend(target, s, ink, cut);
         }
     }
 }
