@@ -375,9 +375,12 @@ void SaverWindowGdi::PaintFrame() {
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t0 = MonotonicMs();
 #endif
-    if (pictureDc_ == nullptr) {
-        FillBackColour(damage);
-    } else {
+    // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
+    // more under Wine than the pixels themselves.
+    const uint32_t backPixel = (static_cast<uint32_t>(GetRValue(backColour_)) << 16) |
+                               (static_cast<uint32_t>(GetGValue(backColour_)) << 8) |
+                               GetBValue(backColour_);
+    if (pictureDc_ != nullptr) {
         for (const PixelRect& d : damage)
             RenderBackdrop(RectOf(d));
         GdiFlush();  // the backdrop lands before the glyphs go over it
@@ -385,7 +388,7 @@ void SaverWindowGdi::PaintFrame() {
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t1 = MonotonicMs();
 #endif
-    painter_.PaintDamage(backPixels_, damage);
+    painter_.PaintDamage(backPixels_, damage, pictureDc_ == nullptr ? &backPixel : nullptr);
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t2 = MonotonicMs();
 #endif
@@ -447,26 +450,6 @@ HRGN SaverWindowGdi::DamageRegion(const std::vector<PixelRect>& damage, const RE
     for (size_t i = 0; i < damage.size(); ++i)
         rects[i] = RectOf(damage[i]);
     return ExtCreateRegion(nullptr, static_cast<DWORD>(regionData_.size()), data);
-}
-
-void SaverWindowGdi::FillBackColour(const std::vector<PixelRect>& damage) {
-    // Straight into the back buffer's pixels: one GDI fill per part costs more under Wine than
-    // the pixels themselves. Top-down 32-bit DIB pixels are 0x00RRGGBB.
-    if (backPixels_.bits == nullptr) return;
-    const uint32_t pixel = (static_cast<uint32_t>(GetRValue(backColour_)) << 16) |
-                           (static_cast<uint32_t>(GetGValue(backColour_)) << 8) |
-                           GetBValue(backColour_);
-    for (const PixelRect& d : damage) {
-        const int left = std::max(d.left, 0);
-        const int right = std::min(d.left + d.width, backPixels_.width);
-        const int top = std::max(d.top, 0);
-        const int bottom = std::min(d.top + d.height, backPixels_.height);
-        if (left >= right) continue;
-        for (int y = top; y < bottom; ++y) {
-            uint32_t* row = backPixels_.bits + static_cast<ptrdiff_t>(y) * backPixels_.width;
-            std::fill(row + left, row + right, pixel);
-        }
-    }
 }
 
 RECT SaverWindowGdi::LabelBox() const {

@@ -67,7 +67,6 @@ private:
     void RenderLabel(const RECT& part);
     // Where the maker's name lies, in pixels of the window; empty when it is hidden.
     RECT LabelBox() const;
-    void FillBackColour(const std::vector<PixelRect>& damage);
     HRGN DamageRegion(const std::vector<PixelRect>& damage, const RECT& bounds);
     void RenderAll();
     void SetPicture(PictureRef picture);
