@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint32_t kOpaque = 255;
+constexpr int kCacheLine = 64;
+constexpr LONG kRowsAhead = 8;
 
 // A top-down 32-bit DIB section selected into a memory context of its own.
 HBITMAP MakeDib(HDC dc, int width, int height, void** bits) {
@@ -188,23 +190,46 @@ void GlyphPainterGdi::Paint(const DibPixels& target, const RECT& part, const Gly
     }
 }
 
-void GlyphPainterGdi::PaintDamage(const DibPixels& target,
-                                  const std::vector<PixelRect>& parts) const {
+void GlyphPainterGdi::PaintDamage(const DibPixels& target, const std::vector<PixelRect>& parts,
+                                  const uint32_t* fill) const {
     if (target.bits == nullptr) return;
-    const RECT whole{0, 0, target.width, target.height};
     const size_t n = std::min(ink_.size(), spriteOf_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const PixelRect& p = ink_[i];
-        const Sprite& s = *spriteOf_[i];
-        if (p.Empty() || s.bits == nullptr) continue;
-        const RECT ink{p.left, p.top, p.left + p.width, p.top + p.height};
-        // The parts never overlap, so no pixel is blended twice.
-        for (const PixelRect& part : parts) {
-            const RECT r{part.left, part.top, part.left + part.width, part.top + part.height};
-            RECT inside, cut;
-            if (IntersectRect(&inside, &r, &whole) && IntersectRect(&cut, &ink, &inside)) {
-                Blend(target, s, ink, cut);
+    // Part by part, so a part's pixels are filled and blended while they are in the cache; the
+    // parts never overlap, so no pixel is blended twice and the glyphs keep their order.
+    // Cuts are worked out here, not with IntersectRect: under Wine that is a call into user32.
+    for (const PixelRect& part : parts) {
+        const RECT inside{std::max(part.left, 0), std::max(part.top, 0),
+                          std::min(part.left + part.width, target.width),
+                          std::min(part.top + part.height, target.height)};
+        if (inside.left >= inside.right || inside.top >= inside.bottom) continue;
+        if (fill != nullptr) {
+            // The rows lie a whole screen line apart and are mostly out of the cache by the
+            // next frame: their lines are asked for some rows ahead, so the misses overlap.
+            const auto ask = [&](LONG y) {
+                if (y >= inside.bottom) return;
+                const char* row = reinterpret_cast<const char*>(
+                    target.bits + static_cast<ptrdiff_t>(y) * target.width + inside.left);
+                const char* end = row + (inside.right - inside.left) * sizeof(uint32_t);
+                for (const char* line = row; line < end; line += kCacheLine)
+                    _mm_prefetch(line, _MM_HINT_T0);
+                _mm_prefetch(end - 1, _MM_HINT_T0);
+            };
+            for (LONG y = inside.top; y < inside.top + kRowsAhead; ++y)
+                ask(y);
+            for (LONG y = inside.top; y < inside.bottom; ++y) {
+                ask(y + kRowsAhead);
+                uint32_t* row = target.bits + static_cast<ptrdiff_t>(y) * target.width;
+                std::fill(row + inside.left, row + inside.right, *fill);
             }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const PixelRect& p = ink_[i];
+            const Sprite& s = *spriteOf_[i];
+            if (p.Empty() || s.bits == nullptr) continue;
+            const RECT ink{p.left, p.top, p.left + p.width, p.top + p.height};
+            const RECT cut{std::max(ink.left, inside.left), std::max(ink.top, inside.top),
+                           std::min(ink.right, inside.right), std::min(ink.bottom, inside.bottom)};
+            if (cut.left < cut.right && cut.top < cut.bottom) Blend(target, s, ink, cut);
         }
     }
 }

@@ -37,8 +37,10 @@ public:
     // GDI work on the target must be flushed first.
     void Paint(const DibPixels& target, const RECT& part, const GlyphField& field);
     // The same for the parts the last TakeDamage gave, the glyphs where it took them to be:
-    // each glyph's place worked out once, not once per part.
-    void PaintDamage(const DibPixels& target, const std::vector<PixelRect>& parts) const;
+    // each glyph's place worked out once, not once per part. With fill, each part is first
+    // filled with that pixel (0x00RRGGBB), no GDI work needed on the target before.
+    void PaintDamage(const DibPixels& target, const std::vector<PixelRect>& parts,
+                     const uint32_t* fill = nullptr) const;
 
 private:
     struct Sprite {

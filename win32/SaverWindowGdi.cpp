@@ -375,22 +375,49 @@ void SaverWindowGdi::PaintFrame() {
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t0 = MonotonicMs();
 #endif
-    for (const PixelRect& d : damage)
-        RenderBackdrop(RectOf(d));
-    GdiFlush();  // the backdrop lands before the glyphs go over it
+    // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
+    // more under Wine than the pixels themselves.
+    const uint32_t backPixel = (static_cast<uint32_t>(GetRValue(backColour_)) << 16) |
+                               (static_cast<uint32_t>(GetGValue(backColour_)) << 8) |
+                               GetBValue(backColour_);
+    if (pictureDc_ != nullptr) {
+        for (const PixelRect& d : damage)
+            RenderBackdrop(RectOf(d));
+        GdiFlush();  // the backdrop lands before the glyphs go over it
+    }
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t1 = MonotonicMs();
 #endif
-    painter_.PaintDamage(backPixels_, damage);
+    painter_.PaintDamage(backPixels_, damage, pictureDc_ == nullptr ? &backPixel : nullptr);
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t2 = MonotonicMs();
 #endif
-    // At once, so the places just taken as painted are painted before the next tick.
-    HDC dc = GetDC(window_);
+    const RECT label = LabelBox();
+    RECT bounds = RectOf(damage.front());
     for (const PixelRect& d : damage) {
         const RECT r = RectOf(d);
-        RenderLabel(r);
-        BitBlt(dc, r.left, r.top, d.width, d.height, backDc_, r.left, r.top, SRCCOPY);
+        if (r.left < label.right && label.left < r.right && r.top < label.bottom &&
+            label.top < r.bottom) {
+            RenderLabel(r);
+        }
+        bounds.left = std::min(bounds.left, r.left);
+        bounds.top = std::min(bounds.top, r.top);
+        bounds.right = std::max(bounds.right, r.right);
+        bounds.bottom = std::max(bounds.bottom, r.bottom);
+    }
+    // At once, so the places just taken as painted are painted before the next tick: one copy
+    // clipped to the damage, as under Wine each copy to the window is a trip through its surface.
+    HDC dc = GetDC(window_);
+    HRGN clip = DamageRegion(damage, bounds);
+    if (clip != nullptr) {
+        SelectClipRgn(dc, clip);
+        BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+               backDc_, bounds.left, bounds.top, SRCCOPY);
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(clip);
+    } else {
+        for (const PixelRect& d : damage)
+            BitBlt(dc, d.left, d.top, d.width, d.height, backDc_, d.left, d.top, SRCCOPY);
     }
     ReleaseDC(window_, dc);
     GdiFlush();
@@ -408,6 +435,31 @@ void SaverWindowGdi::PaintFrame() {
         bench_.surfaceFlushMs += MonotonicMs() - t3;
     }
 #endif
+}
+
+HRGN SaverWindowGdi::DamageRegion(const std::vector<PixelRect>& damage, const RECT& bounds) {
+    // The damage comes in bands of rows, left to right, never overlapping: a region as it is.
+    regionData_.resize(sizeof(RGNDATAHEADER) + damage.size() * sizeof(RECT));
+    auto* data = reinterpret_cast<RGNDATA*>(regionData_.data());
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(damage.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(damage.size() * sizeof(RECT));
+    data->rdh.rcBound = bounds;
+    auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+    for (size_t i = 0; i < damage.size(); ++i)
+        rects[i] = RectOf(damage[i]);
+    return ExtCreateRegion(nullptr, static_cast<DWORD>(regionData_.size()), data);
+}
+
+RECT SaverWindowGdi::LabelBox() const {
+    const AuthorLabel& label = form_.Author();
+    if (!label.visible) return RECT{};
+    RECT box{static_cast<LONG>(label.left / scale_.twipsPerPixelX),
+             static_cast<LONG>(label.top / scale_.twipsPerPixelY), 0, 0};
+    box.right = box.left + static_cast<LONG>(label.width / scale_.twipsPerPixelX);
+    box.bottom = box.top + static_cast<LONG>(label.height / scale_.twipsPerPixelY);
+    return box;
 }
 
 void SaverWindowGdi::Repaint() {
@@ -449,10 +501,7 @@ void SaverWindowGdi::RenderLabel(const RECT& part) {
     // The maker's name above the glyphs.
     const AuthorLabel& label = form_.Author();
     if (backDc_ == nullptr || !label.visible) return;
-    RECT box{static_cast<LONG>(label.left / scale_.twipsPerPixelX),
-             static_cast<LONG>(label.top / scale_.twipsPerPixelY), 0, 0};
-    box.right = box.left + static_cast<LONG>(label.width / scale_.twipsPerPixelX);
-    box.bottom = box.top + static_cast<LONG>(label.height / scale_.twipsPerPixelY);
+    RECT box = LabelBox();
     RECT cut;
     if (!IntersectRect(&cut, &box, &part)) return;
     const int saved = SaveDC(backDc_);

@@ -65,6 +65,9 @@ private:
     void Render(const RECT& part);
     void RenderBackdrop(const RECT& part);
     void RenderLabel(const RECT& part);
+    // Where the maker's name lies, in pixels of the window; empty when it is hidden.
+    RECT LabelBox() const;
+    HRGN DamageRegion(const std::vector<PixelRect>& damage, const RECT& bounds);
     void RenderAll();
     void SetPicture(PictureRef picture);
 #ifdef GLIMTUCK_TICK_COUNTER
@@ -89,6 +92,7 @@ private:
     DibPixels backPixels_;
     HFONT labelFont_ = nullptr;
     COLORREF backColour_ = RGB(0, 0, 0);
+    std::vector<unsigned char> regionData_;  // kept between frames to spare the allocations
 
     PictureRef picture_;
     HDC pictureDc_ = nullptr;
