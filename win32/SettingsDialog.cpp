@@ -342,26 +342,25 @@ void SettingsDialog::EndProgram() {
 void SettingsDialog::Scrolled(HWND bar, int request) {
     ControlId id;
     if (!IdOf(bar, id) || Entry(id).kind != ControlKind::ScrollBar) return;
-    const ControlEntry& entry = Entry(id);
-    const int value = form_.BarValue(id);
+    // Arrows, trough and keys are the form's steps; only the released thumb names a value.
     switch (LOWORD(request)) {
         case SB_LINELEFT:
-            form_.UserScrolled(id, value - entry.smallStep);
+            form_.UserPressedBarKey(id, BarKey::Left);
             break;
         case SB_LINERIGHT:
-            form_.UserScrolled(id, value + entry.smallStep);
+            form_.UserPressedBarKey(id, BarKey::Right);
             break;
         case SB_PAGELEFT:
-            form_.UserScrolled(id, value - entry.largeStep);
+            form_.UserPressedBarKey(id, BarKey::PageUp);
             break;
         case SB_PAGERIGHT:
-            form_.UserScrolled(id, value + entry.largeStep);
+            form_.UserPressedBarKey(id, BarKey::PageDown);
             break;
         case SB_LEFT:
-            form_.UserScrolled(id, entry.range.minimum);
+            form_.UserPressedBarKey(id, BarKey::Home);
             break;
         case SB_RIGHT:
-            form_.UserScrolled(id, entry.range.maximum);
+            form_.UserPressedBarKey(id, BarKey::End);
             break;
         case SB_THUMBPOSITION: {
             // The released thumb; while it is dragged (SB_THUMBTRACK) nothing changes.
@@ -412,9 +411,9 @@ bool SettingsDialog::TakeKey(const MSG& message) {
     // An open list takes Enter and Esc itself, to close.
     const HWND list = Control(ControlId::cmbObjectTint);
     const bool listOpen = list != nullptr && SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    // A focus on none of the controls (the window itself) counts as a label's.
     ControlId focused = ControlId::lblObjectTint;
-    const bool known = IdOf(GetFocus(), focused);
-    const bool onButton = known && Entry(focused).kind == ControlKind::PushButton;
+    IdOf(GetFocus(), focused);
     switch (message.wParam) {
         case VK_TAB:
             if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -422,8 +421,7 @@ bool SettingsDialog::TakeKey(const MSG& message) {
             return true;
         case VK_RETURN:
             if (listOpen) return false;
-            // Enter presses a focused push button, else the default one: in the notice box too.
-            form_.UserClicked(onButton ? focused : kDefaultButton);
+            form_.UserPressedEnter(focused);  // the notice box too
             return true;
         case VK_ESCAPE:
             if (listOpen) return false;
@@ -445,9 +443,9 @@ int SettingsDialog::Run() {
         if (form_.Ended()) break;
         if (const HWND focus = GetFocus(); focus != lastFocus) {
             lastFocus = focus;
-            ControlId id;
-            const bool onButton = IdOf(focus, id) && Entry(id).kind == ControlKind::PushButton;
-            ShowDefaultButton(onButton ? id : kDefaultButton);
+            ControlId id = ControlId::lblObjectTint;
+            IdOf(focus, id);
+            ShowDefaultButton(SettingsForm::ButtonForEnter(id));
         }
     }
     return 0;

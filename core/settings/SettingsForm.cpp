@@ -309,7 +309,11 @@ void SettingsForm::UserPressedBarKey(ControlId bar, BarKey key) {
     SetBarValue(column, target);
 }
 
+ControlId SettingsForm::ButtonForEnter(ControlId focused) {
+    return Entry(focused).kind == ControlKind::PushButton ? focused : kDefaultButton;
+}
+
 void SettingsForm::UserPressedEnter(ControlId focused) {
     if (ended_) return;
-    UserClicked(Entry(focused).kind == ControlKind::PushButton ? focused : kDefaultButton);
+    UserClicked(ButtonForEnter(focused));
 }

@@ -65,6 +65,8 @@ public:
     // Enter presses the push button that has the focus, and the default button everywhere
     // else.
     void UserPressedEnter(ControlId focused);
+    // The button Enter presses while `focused` has the focus (a front end marks it as default).
+    static ControlId ButtonForEnter(ControlId focused);
 
     // The state the window shows.
     int16_t BarValue(ControlId bar) const;
