@@ -3,15 +3,14 @@
 
 #include <cstdint>
 
+#include "app/Trimmed.h"
+
 namespace {
 
 constexpr int64_t kMaxMagnitude = 32768;  // |INT16_MIN|; anything beyond is out of range
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 }  // namespace
@@ -21,10 +20,7 @@ std::string DecimalText(int16_t value) {
 }
 
 std::optional<int16_t> ParseDecimal(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    text = Trimmed(text);
 
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

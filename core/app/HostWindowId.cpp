@@ -2,23 +2,12 @@
 #include "app/HostWindowId.h"
 
 #include "app/QuotedText.h"
+#include "app/Trimmed.h"
 
 namespace {
 
 // X resource ids use the low 29 bits; 0 is None.
 constexpr uint64_t kLargestResourceId = 0x1FFFFFFF;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 int DigitValue(char c, int base) {
     int value = -1;

@@ -4,24 +4,13 @@
 #include <algorithm>
 
 #include "app/QuotedText.h"
+#include "app/Trimmed.h"
 
 namespace {
 
 constexpr std::string_view kGroup = "Settings";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kDroppedShown = 3;
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool HasControlCharacter(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -105,19 +94,20 @@ SettingsFileText ParseSettingsFile(std::string_view text) {
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        const std::string_view line = Trimmed(raw);
+        const std::string_view line = Trimmed(raw, kLineBlanks);
         if (line.empty()) continue;
 
         const size_t equals = line.find('=');
         const bool header = line.front() == '[' && line.back() == ']';
         const bool comment = line.front() == ';' || line.front() == '#';
         if (header && !HasControlCharacter(line)) {
-            inGroup = Trimmed(line.substr(1, line.size() - 2)) == kGroup;
+            inGroup = Trimmed(line.substr(1, line.size() - 2), kLineBlanks) == kGroup;
             if (inGroup) continue;
         } else if (inGroup && !comment && line.front() != '[' && !HasControlCharacter(line) &&
-                   equals != std::string_view::npos && !Trimmed(line.substr(0, equals)).empty()) {
-            parsed.values[std::string(Trimmed(line.substr(0, equals)))] =
-                Unquoted(Trimmed(line.substr(equals + 1)));
+                   equals != std::string_view::npos &&
+                   !Trimmed(line.substr(0, equals), kLineBlanks).empty()) {
+            parsed.values[std::string(Trimmed(line.substr(0, equals), kLineBlanks))] =
+                Unquoted(Trimmed(line.substr(equals + 1), kLineBlanks));
             continue;
         }
         parsed.dropped.emplace_back(raw);
