@@ -47,10 +47,12 @@ int main(int argc, char* argv[]) {
         case Convention::None:
             break;
     }
+    // Every warning of the rules and the front end: one line on standard error.
+    const WarningSink warn = StderrWarnings();
     // XScreenSaver's habitual forms first; the host's switch table decides everything else.
     const Outcome<std::optional<LinuxStart>> linuxForm = LinuxSwitch(arguments);
     if (!linuxForm) {
-        StderrWarnings()(linuxForm.Reason() + "; not starting");
+        warn(linuxForm.Reason() + "; not starting");
         return 1;
     }
     const std::optional<LinuxStart>& form = *linuxForm;
@@ -59,12 +61,10 @@ int main(int argc, char* argv[]) {
     if (const Status allowed =
             RefuseDialogUnderHost(mode, std::getenv(kHostWindowVariable) != nullptr, argumentText);
         !allowed) {
-        StderrWarnings()(allowed.Reason());
+        warn(allowed.Reason());
         return 1;
     }
 
-    // Every warning of the rules and the front end: one line on standard error.
-    const WarningSink warn = StderrWarnings();
     Variables variables;
     SettingsStore store(warn);
     LoadSettings(store, variables.SaverSettings, warn);

@@ -3,10 +3,6 @@
 // glyphs of a copy taken while the window was still fading in.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,34 +40,6 @@ e2e::Image Pattern(int width, int height) {
     return image;
 }
 
-// As desktop setters do: the root's background, also named in the properties a compositing
-// manager paints the desktop from. The pixmap lives as long as the test's connection.
-void SetDesktop(const e2e::Xvfb& server, const e2e::Image& image) {
-    server.SetRootPixmap(image);
-    Display* dpy = server.Dpy();
-    const int screen = DefaultScreen(dpy);
-    const Pixmap pixmap =
-        XCreatePixmap(dpy, server.Root(), unsigned(image.width), unsigned(image.height),
-                      unsigned(DefaultDepth(dpy, screen)));
-    XImage* xi =
-        XCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)), ZPixmap,
-                     0, nullptr, unsigned(image.width), unsigned(image.height), 32, 0);
-    xi->data = static_cast<char*>(std::malloc(size_t(xi->bytes_per_line) * size_t(image.height)));
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x)
-            XPutPixel(xi, x, y, image.pixels[size_t(y) * size_t(image.width) + size_t(x)]);
-    }
-    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
-    XPutImage(dpy, pixmap, gc, xi, 0, 0, 0, 0, unsigned(image.width), unsigned(image.height));
-    XFreeGC(dpy, gc);
-    XDestroyImage(xi);
-    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"}) {
-        XChangeProperty(dpy, server.Root(), XInternAtom(dpy, name, False), XA_PIXMAP, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pixmap), 1);
-    }
-    XSync(dpy, False);
-}
-
 bool CompositorOwnsTheScreen(const e2e::Xvfb& server) {
     const Atom selection = XInternAtom(server.Dpy(), "_NET_WM_CM_S0", False);
     return XGetSelectionOwner(server.Dpy(), selection) != 0;
@@ -81,23 +49,6 @@ bool InLabelArea(int x, int y) {
     return x >= kWidth - kLabelAreaWidth && y >= kHeight - kLabelAreaHeight;
 }
 
-// Pixels away from the maker's name that equal the pattern in none of the grabs: the glyphs
-// move on, so a pixel a glyph covers in one grab is seen bare in another, but a tint or a glyph
-// baked into the backdrop stays in all of them.
-int NeverThePattern(const std::vector<e2e::Image>& grabs, const e2e::Image& pattern) {
-    int wrong = 0;
-    for (int y = 0; y < pattern.height; ++y) {
-        for (int x = 0; x < pattern.width; ++x) {
-            if (InLabelArea(x, y)) continue;
-            bool seen = false;
-            for (const e2e::Image& grab : grabs)
-                seen = seen || grab.At(x, y) == pattern.At(x, y);
-            wrong += !seen;
-        }
-    }
-    return wrong;
-}
-
 }  // namespace
 
 TEST(CompositorE2E, UnderAFadingCompositorTheBackdropIsTheDesktopWithoutTintOrGhosts) {
@@ -105,7 +56,7 @@ TEST(CompositorE2E, UnderAFadingCompositorTheBackdropIsTheDesktopWithoutTintOrGh
     e2e::Xvfb server{kWidth, kHeight};
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
     const e2e::Image pattern = Pattern(kWidth, kHeight);
-    SetDesktop(server, pattern);
+    server.SetDesktopPicture(pattern);
 
     e2e::ConfigHome config;
     // Fading in and out, drawn with XRender (Xvfb has no GL); no user's configuration file.
@@ -164,7 +115,8 @@ TEST(CompositorE2E, UnderAFadingCompositorTheBackdropIsTheDesktopWithoutTintOrGh
             grabs.push_back(server.GrabScreen());
             if (grabs.size() > 8) grabs.erase(grabs.begin());
             if (grabs.size() < 8) return false;
-            wrong = NeverThePattern(grabs, pattern);
+            wrong = e2e::NeverSeen(
+                grabs, [&](int x, int y) { return pattern.At(x, y); }, InLabelArea);
             return wrong == 0;
         },
         10s, 120ms);

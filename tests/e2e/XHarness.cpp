@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 // Before the harness's header, which takes back Xlib's Status macro these need.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -239,7 +240,7 @@ void Xvfb::SetRootColour(Rgb colour) const {
     XSync(display_, False);
 }
 
-void Xvfb::SetRootPixmap(const Image& image) const {
+Pixmap Xvfb::PixmapOf(const Image& image) const {
     const int screen = DefaultScreen(display_);
     Pixmap pixmap = XCreatePixmap(display_, Root(), unsigned(image.width), unsigned(image.height),
                                   unsigned(DefaultDepth(display_, screen)));
@@ -256,10 +257,42 @@ void Xvfb::SetRootPixmap(const Image& image) const {
     XPutImage(display_, pixmap, gc, xi, 0, 0, 0, 0, unsigned(image.width), unsigned(image.height));
     XFreeGC(display_, gc);
     XDestroyImage(xi);
+    return pixmap;
+}
+
+void Xvfb::SetRootPixmap(const Image& image) const {
+    const Pixmap pixmap = PixmapOf(image);
     XSetWindowBackgroundPixmap(display_, Root(), pixmap);
     XClearWindow(display_, Root());
     XFreePixmap(display_, pixmap);
     XSync(display_, False);
+}
+
+void Xvfb::SetDesktopPicture(const Image& image) const {
+    SetRootPixmap(image);
+    const Pixmap pixmap = PixmapOf(image);
+    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"}) {
+        XChangeProperty(display_, Root(), XInternAtom(display_, name, False), XA_PIXMAP, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pixmap), 1);
+    }
+    XSync(display_, False);
+}
+
+int NeverSeen(const std::vector<Image>& grabs, const std::function<Rgb(int, int)>& expected,
+              const std::function<bool(int, int)>& skipped) {
+    if (grabs.empty()) return 0;
+    int wrong = 0;
+    for (int y = 0; y < grabs.front().height; ++y) {
+        for (int x = 0; x < grabs.front().width; ++x) {
+            if (skipped(x, y)) continue;
+            const Rgb want = expected(x, y);
+            bool seen = false;
+            for (const Image& grab : grabs)
+                seen = seen || grab.At(x, y) == want;
+            wrong += !seen;
+        }
+    }
+    return wrong;
 }
 
 void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,

@@ -84,9 +84,13 @@ public:
     // Fills the root window with a solid colour or sets a pixmap as its background.
     void SetRootColour(Rgb colour) const;
     void SetRootPixmap(const Image& image) const;
+    // The same, also named where desktop setters name it (_XROOTPMAP_ID, _XSETROOT_ID), so a
+    // compositing manager paints the desktop from it; it lives as long as the connection.
+    void SetDesktopPicture(const Image& image) const;
 
 private:
     explicit Xvfb(std::nullptr_t) {}  // no server yet
+    Pixmap PixmapOf(const Image& image) const;
 
     Display* display_ = nullptr;
     std::filesystem::path folder_;  // a server's own files, removed with it
@@ -103,6 +107,11 @@ using support::WaitUntil;
 // that must end it with status 0.
 void ExpectTheSixthMotionEndsIt(const Xvfb& server, Program& saver,
                                 std::chrono::milliseconds settle);
+
+// Pixels (outside `skipped`) that are the expected colour in none of the grabs: moving glyphs
+// cover a pixel in one grab and leave it bare in another, but what a backdrop holds stays.
+int NeverSeen(const std::vector<Image>& grabs, const std::function<Rgb(int, int)>& expected,
+              const std::function<bool(int, int)>& skipped);
 
 std::unique_ptr<Program> StartSaverShowing(const Xvfb& server, const ConfigHome& config,
                                            const support::Settings& values,

@@ -55,24 +55,6 @@ bool InLabelArea(int x, int y) {
     return x >= kWidth - kLabelAreaWidth && y >= kHeight - kLabelAreaHeight;
 }
 
-// Pixels away from the maker's name that are what is expected in none of the grabs (the glyph
-// moves on, so what it covers in one grab is bare in another).
-int NeverExpected(const std::vector<e2e::Image>& grabs,
-                  const std::function<Rgb(int, int)>& expected) {
-    int wrong = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (InLabelArea(x, y)) continue;
-            const Rgb want = expected(x, y);
-            bool seen = false;
-            for (const e2e::Image& grab : grabs)
-                seen = seen || grab.At(x, y) == want;
-            wrong += !seen;
-        }
-    }
-    return wrong;
-}
-
 // Processes still alive (not zombies) in the session the daemon leads.
 std::vector<pid_t> LiveInSession(pid_t session) {
     std::vector<pid_t> live;
@@ -174,7 +156,7 @@ TEST_P(XScreenSaverE2E, ItsGrabDesktopImagesDecidesBetweenTheDesktopAndTheBackCo
             grabs.push_back(server.GrabScreen());
             if (grabs.size() > 5) grabs.erase(grabs.begin());
             if (grabs.size() < 5) return false;
-            wrong = NeverExpected(grabs, expected);
+            wrong = e2e::NeverSeen(grabs, expected, InLabelArea);
             return wrong == 0;
         },
         10s, 100ms);
