@@ -98,9 +98,7 @@ void GlyphField::SetCaption(Glyph& glyph, uint8_t code) {
 void GlyphField::SetUp() {
     setUp_ = true;
     const SettingsRecord& s = variables_.SaverSettings;
-    auto warn = [this](const std::string& line) {
-        if (warn_) warn_(line);
-    };
+    const WarningSink& warn = warn_;
     if (s.NumberOfObjects > kMaxObjects) {
         warn("NumberOfObjects " + DecimalText(s.NumberOfObjects) + " is more than " +
              std::to_string(kMaxObjects) + "; using " + std::to_string(kMaxObjects));

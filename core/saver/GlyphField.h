@@ -8,7 +8,7 @@
 
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
-#include "platform/RandomSource.h"
+#include "ports/RandomSource.h"
 
 // One element of Label1: a self-sizing label showing one character of the pictograph font.
 // Positions and sizes are in twips.
@@ -53,7 +53,7 @@ inline constexpr int16_t kMaxObjectPoints = 144;  // two inches: larger sprites 
 class GlyphField {
 public:
     GlyphField(Variables& variables, const FieldScreen& screen, GlyphMeasure& measure,
-               RandomSource& random, DayClock& clock, WarningSink warn = {});
+               RandomSource& random, DayClock& clock, WarningSink warn);
 
     // The design-time template, element 0 before set-up.
     static Glyph Template();

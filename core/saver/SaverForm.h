@@ -1,6 +1,7 @@
 // The saver form: the run and configure paths in order, the exit rules, the timer's tick, what
 // a saver hosted inside another program's window leaves alone, and the frame pacing. Written
-// against SaverWindow, so every front end shares these rules and only translates its events.
+// against its window, the event loop and the program's end, so every front end shares these
+// rules and only translates its events.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SaverLoop.h"
+#include "ports/SaverWindow.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
-#include "saver/SaverWindow.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
 struct AuthorLabel {
@@ -24,12 +27,17 @@ struct AuthorLabel {
     double width = kWidthTwips;
     double height = kHeightTwips;
     bool visible = false;
+
+    // Its box in pixels, by its edges, so it stays flush with the corner at every density.
+    PixelRect Pixels(const PixelScale& scale) const {
+        return scale.Edges(left, top, width, height);
+    }
 };
 
 class SaverForm {
 public:
-    SaverForm(SaverWindow& window, Variables& variables, PointerCounter& pointer, GlyphField& field,
-              WarningSink warn = {});
+    SaverForm(SaverWindow& window, SaverLoop& loop, ProgramEnd& end, Variables& variables,
+              PointerCounter& pointer, GlyphField& field, WarningSink warn);
 
     // Called before the run path: the saver draws inside a host's window. It does not go on
     // top, touch the pointer or grab input, and input does not end it; a close request does.
@@ -46,7 +54,7 @@ public:
     // (no screen output active) it says so, shows the window and takes input so a key still
     // ends the saver, and does the rest once the surface has a size.
     void RunPath();
-    // The window stays hidden and the settings dialog opens.
+    // The window stays hidden; the start-up opens the settings dialog.
     void ConfigurePath();
 
     // Puts FrmID into the topmost band; OnTop is -1 when that took, 0 otherwise.
@@ -68,11 +76,11 @@ public:
     // it; the window keeps trying. Said once.
     void InputHeldElsewhere();
 
-    int16_t MoveCount() const { return MoveCount_; }
+    int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }
     bool WaitingForSurface() const { return waitingForSurface_; }
     int32_t BackColour() const { return backColour_; }
-    const AuthorLabel& Author() const { return AuthorLabel_; }
+    const AuthorLabel& Author() const { return authorLabel_; }
     const FramePacing& Pacing() const { return pacing_; }
     int64_t TickCount() const { return ticks_; }
 
@@ -88,6 +96,8 @@ private:
     bool FullScreen() const { return !hosted_ && !windowed_; }
 
     SaverWindow& window_;
+    SaverLoop& loop_;
+    ProgramEnd& end_;
     Variables& variables_;
     PointerCounter& pointer_;
     GlyphField& field_;
@@ -102,9 +112,9 @@ private:
     bool waitingForSurface_ = false;
     bool inputWaitReported_ = false;
     bool ended_ = false;
-    int16_t MoveCount_ = 0;
-    int32_t backColour_ = 0;  // black, as designed
-    AuthorLabel AuthorLabel_;
+    int16_t moveCount_ = 0;
+    int32_t backColour_ = 0;  // black until the run path sets the configured colour
+    AuthorLabel authorLabel_;
 
     FramePacing pacing_;
     bool framePending_ = false;
