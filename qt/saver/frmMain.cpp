@@ -56,7 +56,7 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       scene_(variables, metrics_, warn),
       form_(*this, *this, *this, variables, pointer, scene_.field, warn),
       tickReport_(form_) {
-    // Window lists and screen readers show it: a name, not the design caption "1".
+    // Window lists and screen readers show the window by its title: the program's name.
     setWindowTitle(QStringLiteral("Glimtuck"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
