@@ -1,6 +1,7 @@
 // The twips and pixel conversions.
 #include "geometry/Twips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,10 +21,14 @@ double UsableDpi(double dpi) {
     return std::isfinite(dpi) && dpi > 0.0 ? dpi : kDefaultDpi;
 }
 
-// Multiplied by the density first: 1440 / DPI is no exact number at most densities, and a
-// division by it could put a whole pixel a hair below itself.
+// Multiplied by the density first: 1440 / DPI is no exact number at most densities. A result
+// within rounding noise of a whole pixel is that pixel, so a place made of whole pixels (a
+// measured size, a monitor's corner) never rounds down to the pixel before.
 double Pixels(double twips, double dpi) {
-    return twips * dpi / kTwipsPerInch;
+    constexpr double kNoise = 1e-9;
+    const double pixels = twips * dpi / kTwipsPerInch;
+    const double whole = std::round(pixels);
+    return std::abs(pixels - whole) <= kNoise * std::max(1.0, std::abs(whole)) ? whole : pixels;
 }
 
 }  // namespace
