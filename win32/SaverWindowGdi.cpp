@@ -1,6 +1,8 @@
 // The saver window on Win32: the form's window operations, the message loop and the paint.
 #include "win32/SaverWindowGdi.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
@@ -220,7 +222,7 @@ LRESULT SaverWindowGdi::Handle(UINT message, WPARAM w, LPARAM l) {
             form_.Form_KeyPress();
             return 0;
         case WM_MOUSEMOVE:
-            form_.Form_MouseMove();
+            form_.Form_MouseMove(PixelPoint{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -322,6 +324,12 @@ bool SaverWindowGdi::WaitUntilShown() {
     GdiFlush();
     FlushComposition();
     return true;
+}
+
+std::optional<PixelPoint> SaverWindowGdi::PointerPosition() const {
+    POINT at{};
+    if (!GetCursorPos(&at) || !ScreenToClient(window_, &at)) return std::nullopt;
+    return PixelPoint{at.x, at.y};
 }
 
 void SaverWindowGdi::PointerVisibilityChanged(bool visible) {

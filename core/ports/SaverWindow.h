@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/Outcome.h"
 #include "geometry/Pixels.h"
@@ -37,6 +38,8 @@ public:
         const PixelSize size = Surface().size;
         return PixelPoint{size.width, size.height};
     }
+    // Where the pointer is, in the window's pixels; none where the platform does not say.
+    virtual std::optional<PixelPoint> PointerPosition() const { return std::nullopt; }
     // The colour shown wherever the picture does not reach.
     virtual void SetBackColour(int32_t packedColour) = 0;
     // Takes a desktop snapshot as the window's picture; on failure keeps the one it has and says

@@ -108,6 +108,7 @@ void SaverForm::ShowWindow() {
     // Input is taken once, when the window first shows; a hosted saver's input is the host's.
     if (FullScreen() && !grabbed_) {
         grabbed_ = true;
+        pointerAt_ = window_.PointerPosition();
         window_.GrabInput();
     }
 }
@@ -156,8 +157,10 @@ void SaverForm::Form_KeyPress() {
     Form_Unload();
 }
 
-void SaverForm::Form_MouseMove() {
+void SaverForm::Form_MouseMove(PixelPoint at) {
     if (!FullScreen() || ended_) return;
+    if (pointerAt_ == at) return;
+    pointerAt_ = at;
     ++moveCount_;
     if (moveCount_ > kMovesTolerated) Form_Unload();
 }

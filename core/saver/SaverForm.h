@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Variables.h"
@@ -62,7 +63,10 @@ public:
 
     // Raised for every key press that produces a character (the front end tells which do).
     void Form_KeyPress();
-    void Form_MouseMove();
+    // Raised for every report of the pointer's place, in the window's pixels. A report of the
+    // place the pointer already had is no movement: window systems send those of their own when
+    // a window appears or the pointer is shown or hidden.
+    void Form_MouseMove(PixelPoint at);
     void Form_MouseUp();
     // The window unloads (an exit rule or a close request): pointer back, program ended.
     void Form_Unload();
@@ -113,6 +117,7 @@ private:
     bool inputWaitReported_ = false;
     bool ended_ = false;
     int16_t moveCount_ = 0;
+    std::optional<PixelPoint> pointerAt_;  // the last place reported, or known when shown
     int32_t backColour_ = 0;  // black until the run path sets the configured colour
     AuthorLabel authorLabel_;
 

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -202,6 +203,11 @@ bool frmMain::WaitUntilShown() {
     // blend of the back colour: the window is not yet shown as it finally looks.
     if (!Hosted() && CompositorRunning()) return false;
     return static_cast<bool>(PaintAndSync(*this, kPaintLimit));
+}
+
+std::optional<PixelPoint> frmMain::PointerPosition() const {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    return PixelPoint{at.x(), at.y()};
 }
 
 void frmMain::PointerVisibilityChanged(bool visible) {
@@ -405,8 +411,9 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
     if (EndsSaver(KeyKindOf(*event), event->text().toStdString())) form_.Form_KeyPress();
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent*) {
-    form_.Form_MouseMove();
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    form_.Form_MouseMove(PixelPoint{at.x(), at.y()});
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*) {

@@ -19,6 +19,8 @@ using Log = std::vector<std::string>;
 
 constexpr double kSurfaceWidth = 9600;  // 640 x 480 pixels at 15 twips
 constexpr double kSurfaceHeight = 7200;
+// Where the recording window reports the pointer.
+constexpr PixelPoint kPointerAtStart{7, 9};
 
 class Screen final : public FieldScreen {
 public:
@@ -67,6 +69,7 @@ public:
         log.push_back("WaitUntilShown");
         return shownOnScreen;
     }
+    std::optional<PixelPoint> PointerPosition() const override { return kPointerAtStart; }
     void PointerVisibilityChanged(bool visible) override {
         log.push_back(visible ? "Pointer shown" : "Pointer hidden");
     }
@@ -365,14 +368,29 @@ struct ExitCase {
     int16_t moves;
 };
 
+// n reports, each a pixel further than the one before: however small, each is a movement.
 void Moves(SaverForm& form, int n) {
     for (int i = 0; i < n; ++i)
-        form.Form_MouseMove();
+        form.Form_MouseMove(PixelPoint{100 + i, 50});
 }
 
 const std::vector<ExitCase> kExitCases = {
     {"five moves", [](SaverForm& f) { Moves(f, 5); }, false, 5},
     {"the sixth move", [](SaverForm& f) { Moves(f, 6); }, true, 6},
+    {"six reports of two places, five movements",
+     [](SaverForm& f) {
+         for (const PixelPoint at : {PixelPoint{1, 1}, PixelPoint{1, 1}, PixelPoint{2, 1},
+                                     PixelPoint{2, 1}, PixelPoint{2, 2}, PixelPoint{3, 2},
+                                     PixelPoint{3, 2}, PixelPoint{3, 3}})
+             f.Form_MouseMove(at);
+     },
+     false, 5},
+    {"the place it had when shown is no movement",
+     [](SaverForm& f) {
+         f.Form_MouseMove(kPointerAtStart);
+         Moves(f, 5);
+     },
+     false, 5},
     {"a character key", [](SaverForm& f) { f.Form_KeyPress(); }, true, 0},
     {"a button release", [](SaverForm& f) { f.Form_MouseUp(); }, true, 0},
     {"a close request", [](SaverForm& f) { f.Form_Unload(); }, true, 0},
@@ -389,7 +407,7 @@ void EveryHandler(SaverForm& form) {
     form.Timer1_Timer();
     form.Frame();
     form.SurfaceResized();
-    form.Form_MouseMove();
+    form.Form_MouseMove(PixelPoint{1, 1});
     form.Form_KeyPress();
     form.Form_MouseUp();
     form.Form_Unload();
