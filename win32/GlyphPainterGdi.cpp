@@ -104,13 +104,14 @@ void GlyphPainterGdi::BlendAll(const Canvas& target, const PixelRect& part,
 
 void GlyphPainterGdi::Paint(const Canvas& target, const PixelRect& part, const GlyphField& field) {
     if (target.bits == nullptr) return;
-    BlendAll(target, part, sprites_.Placements(part.Intersected(target.Bounds()), field));
+    sprites_.Sync(field);
+    BlendAll(target, part, sprites_.Placements(part.Intersected(target.Bounds())));
 }
 
 void GlyphPainterGdi::PaintDamage(const Canvas& target, const std::vector<PixelRect>& parts,
                                   const uint32_t* fill) {
     if (target.bits == nullptr) return;
-    const auto& placed = sprites_.PlacedAtLastRead();
+    const auto& placed = sprites_.Painted();
     // Part by part, so a part's pixels are filled and blended while they are in the cache; the
     // parts never overlap, so no pixel is blended twice and the glyphs keep their order.
     for (const PixelRect& part : parts) {

@@ -1,6 +1,11 @@
 // The glyph field as sprites: one image per look (GlyphLooks), where each glyph's label and ink
 // lie in pixels, what a frame must repaint (GlyphDamage), and which sprites meet a part of the
 // surface. The front end makes the images and draws them; every place is worked out here.
+//
+// What the surface shows is the field as it stood at the last take: a frame paints from one take
+// to the next. Any other paint (an expose, a full repaint) draws the glyphs where that take left
+// them, never where the field has moved them since, or the next frame, which repaints only the
+// places the take knows, would leave that paint's glyphs behind.
 #pragma once
 
 #include <algorithm>
@@ -71,35 +76,29 @@ public:
     // What changed since the last take, within the surface, as row spans (GlyphDamage::Take);
     // the places count as painted from now on.
     const std::vector<PixelRect>& TakeRows(const GlyphField& field, PixelSize surface) {
-        return damage_.Take(ReadInk(field), surface.width, surface.height);
+        KeepPainted(field);
+        return damage_.Take(ink_, surface.width, surface.height);
     }
     // The same change as each changed glyph's old and new ink (GlyphDamage::TakeInk).
     const std::vector<PixelRect>& TakeInk(const GlyphField& field, PixelSize surface) {
-        return damage_.TakeInk(ReadInk(field), surface.width, surface.height);
+        KeepPainted(field);
+        return damage_.TakeInk(ink_, surface.width, surface.height);
     }
 
-    // The shown glyphs whose ink meets bounds, in object order, where the field has them now;
-    // valid until the next call.
-    const std::vector<Placed>& Placements(const PixelRect& bounds, const GlyphField& field) {
-        Sync(field);
-        const std::vector<Glyph>& glyphs = field.Label1();
-        const std::size_t n = std::min(glyphs.size(), sprites_.size());
+    // The glyphs whose ink meets bounds, in object order, where the last take counted them as
+    // painted; none before the first take. Valid until the next take or call.
+    const std::vector<Placed>& Placements(const PixelRect& bounds) {
         placed_.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!field.Shown(i)) continue;
-            const PixelRect r = InkRect(i, glyphs[i]);
-            if (r.Intersects(bounds)) placed_.push_back(Placed{r, &sprites_[i].image});
+        for (const Kept& k : painted_) {
+            if (k.rect.Intersects(bounds)) placed_.push_back(Placed{k.rect, &k.image});
         }
         return placed_;
     }
-    // Every shown glyph with ink, at the places the last ReadInk or take found; valid until the
-    // next call.
-    const std::vector<Placed>& PlacedAtLastRead() {
+    // Every glyph the last take counted as painted, in object order.
+    const std::vector<Placed>& Painted() {
         placed_.clear();
-        const std::size_t n = std::min(ink_.size(), sprites_.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!ink_[i].Empty()) placed_.push_back(Placed{ink_[i], &sprites_[i].image});
-        }
+        for (const Kept& k : painted_)
+            placed_.push_back(Placed{k.rect, &k.image});
         return placed_;
     }
 
@@ -107,11 +106,25 @@ public:
     std::size_t Looks() const { return sprites_.Looks(); }
 
 private:
+    // A painted glyph's ink and its own copy of the sprite, so it stays what was painted.
+    struct Kept {
+        PixelRect rect;
+        Image image;
+    };
+    void KeepPainted(const GlyphField& field) {
+        ReadInk(field);
+        painted_.clear();
+        for (std::size_t i = 0; i < ink_.size() && i < sprites_.size(); ++i) {
+            if (!ink_[i].Empty()) painted_.push_back(Kept{ink_[i], sprites_[i].image});
+        }
+    }
+
     const PixelScale& scale_;
     Make make_;
     SpritesByLook<Sprite> sprites_;  // per glyph, one shared image per look
     GlyphDamage damage_;
     // Kept between frames to spare the allocations.
     std::vector<PixelRect> ink_;
+    std::vector<Kept> painted_;
     std::vector<Placed> placed_;
 };

@@ -81,7 +81,8 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
 const std::vector<GlyphRenderer::Placed>& GlyphRenderer::Placements(const QRect& bounds,
                                                                     const GlyphField& field) {
     placed_.clear();
-    for (const auto& p : sprites_.Placements(FromQRect(bounds), field)) {
+    sprites_.Sync(field);
+    for (const auto& p : sprites_.Placements(FromQRect(bounds))) {
         if (!p.image->isNull()) placed_.push_back(Placed{ToQRect(p.rect), p.image});
     }
     return placed_;

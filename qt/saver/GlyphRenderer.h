@@ -40,8 +40,8 @@ public:
 
     // Paints the region rectangle by rectangle, each under a clip of that rectangle alone (a
     // clip of many rectangles sends the raster engine down its slow, span-by-span path): the
-    // backdrop, when given, then every shown glyph that meets the rectangle, in object order.
-    // The painter's clip is left as it was.
+    // backdrop, when given, then every glyph that meets the rectangle, in object order, where the
+    // last take of the damage counted it as painted. The painter's clip is left as it was.
     void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
                const BackdropPainter& backdrop = {});
 
@@ -52,7 +52,8 @@ public:
         QRect rect;
         const QImage* image;
     };
-    // The shown glyphs whose ink meets bounds, in object order; valid until the next call.
+    // The glyphs whose ink meets bounds, in object order, where the last take of the damage
+    // counted them as painted; valid until the next call.
     const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
 
     // How many distinct looks have a sprite.

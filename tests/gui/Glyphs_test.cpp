@@ -155,6 +155,36 @@ TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeRowsAndPaintDrawsOnlyThere
     EXPECT_EQ(CountNear(image, image.rect(), glyph, 40), CountNear(image, second, glyph, 40));
 }
 
+TEST(GlyphRenderer, APaintBetweenFramesLeavesNothingBehindOnceTheNextFrameIsPainted) {
+    // Frame, tick, a paint of part of the surface before the next frame (an expose under a
+    // compositor, a busy machine's late repaint), tick, frame: the surface then equals a whole
+    // paint of the field. A paint that drew the glyph where the field had it at the expose would
+    // leave that image, which no frame repaints.
+    OneGlyphField f;
+    const QColor back(128, 0, 0);
+    const auto paint = [&](QImage& image, const QRegion& region) {
+        QPainter painter(&image);
+        f.renderer.Paint(painter, region, f.field,
+                         [&](QPainter& p, const QRect& part) { p.fillRect(part, back); });
+    };
+    QImage screen(640, 480, QImage::Format_RGB32);
+    screen.fill(back);
+    paint(screen, f.renderer.TakeDamage(f.field));
+    f.field.Tick();
+    paint(screen, QRegion(f.renderer.InkRect(0, f.field.Label1()[0])));  // the expose
+    f.field.Tick();
+    paint(screen, f.renderer.TakeDamage(f.field));
+
+    QImage whole(640, 480, QImage::Format_RGB32);
+    paint(whole, QRegion(whole.rect()));
+    int stale = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            stale += screen.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(stale, 0) << "pixels of an earlier place left on the surface";
+    EXPECT_GT(CountNear(whole, whole.rect(), QColor(191, 191, 191), 40), 20) << "the glyph shows";
+}
+
 TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
     Variables variables;
     variables.SaverSettings = DefaultSettings();

@@ -125,20 +125,44 @@ TEST(GlyphSprites, InkLiesWhereTheSpriteLiesInTheLabelAndEachLookIsMadeOnce) {
     EXPECT_EQ(both.Intersected(after), after) << "and the new one";
 }
 
-TEST(GlyphSprites, PlacementsAreTheShownGlyphsMeetingTheBoundsInObjectOrder) {
+TEST(GlyphSprites, PlacementsAreTheGlyphsMeetingTheBoundsInObjectOrder) {
     TwoGlyphs g;
+    EXPECT_TRUE(g.sprites.Placements(PixelRect{0, 0, 640, 480}).empty()) << "nothing painted yet";
     const std::vector<PixelRect> ink = g.sprites.ReadInk(g.field);
-    auto placed = g.sprites.Placements(PixelRect{0, 0, 640, 480}, g.field);
+    g.sprites.TakeInk(g.field, PixelSize{640, 480});
+    auto placed = g.sprites.Placements(PixelRect{0, 0, 640, 480});
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].rect, ink[0]);
     EXPECT_EQ(*placed[0].image, 1);
     EXPECT_EQ(*placed[1].image, 2);
     // Bounds that meet only the second glyph's ink.
-    placed = g.sprites.Placements(PixelRect{ink[1].left, ink[1].top, 1, 1}, g.field);
+    placed = g.sprites.Placements(PixelRect{ink[1].left, ink[1].top, 1, 1});
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(*placed[0].image, 2);
-    EXPECT_TRUE(g.sprites.Placements(PixelRect{ink[1].Right() + 1, 0, 0, 480}, g.field).empty())
+    EXPECT_TRUE(g.sprites.Placements(PixelRect{ink[1].Right() + 1, 0, 0, 480}).empty())
         << "empty bounds meet nothing";
+}
+
+TEST(GlyphSprites, APaintBetweenFramesDrawsTheGlyphsWhereTheLastFrameLeftThem) {
+    // A frame paints what changed between two takes. A paint in between (an expose, the full
+    // repaint after set-up) that drew a glyph where the field has it now would leave that image
+    // behind: the next frame repaints only the place of the last take and the place then.
+    TwoGlyphs g;
+    const PixelSize surface{640, 480};
+    g.sprites.TakeInk(g.field, surface);
+    const PixelRect framed = g.sprites.ReadInk(g.field)[1];
+    g.field.Tick();
+    const PixelRect moved = g.sprites.ReadInk(g.field)[1];
+    ASSERT_NE(framed, moved);
+    const auto& exposed = g.sprites.Placements(PixelRect{0, 0, 640, 480});
+    ASSERT_EQ(exposed.size(), 2u);
+    EXPECT_EQ(exposed[1].rect, framed) << "drawn where the last frame left it";
+    g.field.Tick();
+    // The next frame repaints where the exposed paint drew it.
+    PixelRect repainted;
+    for (const PixelRect& r : g.sprites.TakeInk(g.field, surface))
+        repainted = repainted.United(r);
+    EXPECT_EQ(repainted.Intersected(framed), framed);
 }
 
 }  // namespace
