@@ -48,7 +48,8 @@ Mode ModeFromSwitch(std::string_view switchText) {
 
 Convention ConventionFromArguments(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return Convention::None;
-    if (arguments[0] == "--help") return Convention::Help;
+    if (arguments[0] == "--help" || arguments[0] == "-help" || arguments[0] == "-h")
+        return Convention::Help;
     if (arguments[0] == "--version") return Convention::Version;
     return Convention::None;
 }
