@@ -25,7 +25,8 @@ constexpr std::array<LinuxForm, 6> kLinuxForms{{
 
 Convention ConventionFromArguments(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return Convention::None;
-    if (arguments[0] == "--help") return Convention::Help;
+    if (arguments[0] == "--help" || arguments[0] == "-help" || arguments[0] == "-h")
+        return Convention::Help;
     if (arguments[0] == "--version") return Convention::Version;
     return Convention::None;
 }
@@ -60,7 +61,7 @@ std::string UsageText() {
            "  --window        run the saver in an ordinary window, to try it out; close the\n"
            "                  window to end it\n"
            "  /p              preview: end at once, show nothing\n"
-           "  --help          print this text\n"
+           "  -h, --help      print this text\n"
            "  --version       print the version\n"
            "  (none)          open the settings dialog; any other switch does the same\n"
            "\n"

@@ -11,8 +11,8 @@
 #include "app/Outcome.h"
 #include "app/StartupMode.h"
 
-// The Linux conventions looked at before the switch: "--help" or "--version" as the whole first
-// argument.
+// The Linux conventions looked at before the switch: "--help" (or "-help", "-h", as the other
+// hacks take it) or "--version" as the whole first argument.
 enum class Convention { None, Help, Version };
 Convention ConventionFromArguments(const std::vector<std::string>& arguments);
 

@@ -13,7 +13,9 @@ TEST(LinuxStartup, ConventionsComeOnlyAsTheWholeFirstArgument) {
         {{"--help"}, Convention::Help},       {{"--version"}, Convention::Version},
         {{"--help", "/s"}, Convention::Help}, {{"/s", "--help"}, Convention::None},
         {{"--HELP"}, Convention::None},       {{"--helpme"}, Convention::None},
-        {{"-help"}, Convention::None},        {{}, Convention::None},
+        {{"-help"}, Convention::Help},        {{"-h"}, Convention::Help},
+        {{"-h", "/s"}, Convention::Help},     {{"-H"}, Convention::None},
+        {{"-hx"}, Convention::None},          {{}, Convention::None},
     };
     for (const auto& [arguments, convention] : cases) {
         SCOPED_TRACE(ArgumentText(arguments));
