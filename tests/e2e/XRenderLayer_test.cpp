@@ -162,9 +162,9 @@ protected:
 };
 
 TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) {
-    std::string why;
-    frames = XRenderFrames::ForWidget(*owned, &why);
-    ASSERT_TRUE(frames) << why;
+    Outcome<std::unique_ptr<XRenderFrames>> made = XRenderFrames::ForWidget(*owned);
+    ASSERT_TRUE(made) << made.Reason();
+    frames = std::move(made).Value();
     owned->paint = [&](const QRegion& region) { PaintOnServer(region); };
     owned->setGeometry(0, 0, kWidth, kHeight);
     owned->show();

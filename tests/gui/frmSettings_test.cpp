@@ -387,7 +387,7 @@ TEST_F(SettingsDialogTest, RealKeysClicksAndScrollsReachTheFormAndTheWidgetsFoll
 
 TEST_F(SettingsDialogTest, ShowsTheIconTintsTextsAndBarsAsLoaded) {
     frmSettings& dialog = Open();
-    const QImage icon = ApplicationIconImage();
+    const QImage icon = ApplicationIconImage(IgnoreWarning);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     EXPECT_EQ(Control<QLabel>("Picture1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               icon.convertToFormat(QImage::Format_RGB32));
