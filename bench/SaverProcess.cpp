@@ -2,6 +2,7 @@
 // yardstick, the bare client or a reference demo) on a fresh Xvfb of a given size with the given
 // settings and environment, run for a number of seconds. Prints one line,
 // "name|ticks per second|program CPU s|X server CPU s|peak resident kB".
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,8 +28,8 @@ constexpr auto kStartLimit = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(100);
 constexpr auto kGrace = std::chrono::seconds(20);
 
-// utime + stime of a process, in seconds; nothing when it cannot be read.
-std::optional<double> CpuSecondsOf(pid_t pid) {
+// utime + stime of a process in clock ticks (10 ms), in seconds; nothing when it cannot be read.
+std::optional<double> TickedCpuSecondsOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t end = stat.rfind(") ");
@@ -45,6 +46,29 @@ std::optional<double> CpuSecondsOf(pid_t pid) {
     if (fields.size() < 13) return std::nullopt;
     const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
     return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// The time a process's live threads have run, in seconds, to the nanosecond: a server's share of
+// a light frame is a few clock ticks per second, too coarse for its ratios. Falls back to the
+// ticks of /proc/PID/stat where the scheduler's counts cannot be read.
+std::optional<double> CpuSecondsOf(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return TickedCpuSecondsOf(pid);
+    double total = 0;
+    bool any = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += double(ns) / 1e9;
+            any = true;
+        }
+    }
+    closedir(dir);
+    if (!any) return TickedCpuSecondsOf(pid);
+    return total;
 }
 
 // The peak resident size of a process in kB; nothing when it cannot be read.

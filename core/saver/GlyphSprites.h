@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "saver/GlyphField.h"
 #include "saver/GlyphLooks.h"
 #include "saver/LabelGeometry.h"
+#include "saver/PlacementIndex.h"
 
 // A glyph's look drawn once: Image is the front end's own and cheap to copy (an implicitly
 // shared image, a shared pointer); ink is where it lies within the label, empty for a look
@@ -85,20 +87,19 @@ public:
         return damage_.TakeInk(ink_, surface.width, surface.height);
     }
 
-    // The glyphs whose ink meets bounds, in object order, where the last take counted them as
-    // painted; none before the first take. Valid until the next take or call.
+    // Every glyph the last take counted as painted, in object order, where it counted it;
+    // none before the first take. Valid until the next take.
+    const std::vector<Placed>& Painted() const { return painted_; }
+    // Which of Painted() meet part: their places in it, ascending. Found through an index of
+    // the take's placements, so a frame's cost follows its parts, not parts x glyphs. Valid
+    // until the next take or call.
+    const std::vector<uint32_t>& Meeting(const PixelRect& part) { return index_.Meeting(part); }
+    // The glyphs whose ink meets bounds, as Painted() has them, in object order. Valid until
+    // the next take or call.
     const std::vector<Placed>& Placements(const PixelRect& bounds) {
         placed_.clear();
-        for (const Kept& k : painted_) {
-            if (k.rect.Intersects(bounds)) placed_.push_back(Placed{k.rect, &k.image});
-        }
-        return placed_;
-    }
-    // Every glyph the last take counted as painted, in object order.
-    const std::vector<Placed>& Painted() {
-        placed_.clear();
-        for (const Kept& k : painted_)
-            placed_.push_back(Placed{k.rect, &k.image});
+        for (const uint32_t i : Meeting(bounds))
+            placed_.push_back(painted_[i]);
         return placed_;
     }
 
@@ -106,17 +107,21 @@ public:
     std::size_t Looks() const { return sprites_.Looks(); }
 
 private:
-    // A painted glyph's ink and its own copy of the sprite, so it stays what was painted.
-    struct Kept {
-        PixelRect rect;
-        Image image;
-    };
     void KeepPainted(const GlyphField& field) {
         ReadInk(field);
-        painted_.clear();
+        // Each painted glyph keeps its own copy of the sprite, so it stays what was painted
+        // whatever the looks become.
+        paintedRects_.clear();
+        paintedImages_.clear();
         for (std::size_t i = 0; i < ink_.size() && i < sprites_.size(); ++i) {
-            if (!ink_[i].Empty()) painted_.push_back(Kept{ink_[i], sprites_[i].image});
+            if (ink_[i].Empty()) continue;
+            paintedRects_.push_back(ink_[i]);
+            paintedImages_.push_back(sprites_[i].image);
         }
+        painted_.clear();
+        for (std::size_t k = 0; k < paintedRects_.size(); ++k)
+            painted_.push_back(Placed{paintedRects_[k], &paintedImages_[k]});
+        index_.Build(paintedRects_);
     }
 
     const PixelScale& scale_;
@@ -125,6 +130,9 @@ private:
     GlyphDamage damage_;
     // Kept between frames to spare the allocations.
     std::vector<PixelRect> ink_;
-    std::vector<Kept> painted_;
+    std::vector<PixelRect> paintedRects_;
+    std::vector<Image> paintedImages_;
+    std::vector<Placed> painted_;
+    PlacementIndex index_;
     std::vector<Placed> placed_;
 };

@@ -38,6 +38,7 @@ public:
     }
     QString NameCaption() const { return QString::fromStdString(form_.Author().caption); }
     QColor NameColour() const { return nameColour_; }
+    const FramePacing& Pacing() const { return form_.Pacing(); }
 
 private:
     GlyphScene& scene_;

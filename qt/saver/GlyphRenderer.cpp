@@ -2,6 +2,7 @@
 #include "qt/saver/GlyphRenderer.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "paint/Canvas.h"
 #include "qt/platform/PackedQColor.h"
@@ -38,7 +39,8 @@ QRect GlyphRenderer::InkRect(size_t i, const Glyph& glyph) const {
     return ToQRect(sprites_.InkRect(i, glyph));
 }
 
-GlyphSprite<QImage> GlyphRenderer::MakeSprite(const Glyph& glyph, PixelSize size) const {
+GlyphSprite<GlyphRenderer::Sprite> GlyphRenderer::MakeSprite(const Glyph& glyph,
+                                                             PixelSize size) const {
     QImage label(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
     label.fill(Qt::transparent);
     {
@@ -52,16 +54,15 @@ GlyphSprite<QImage> GlyphRenderer::MakeSprite(const Glyph& glyph, PixelSize size
     }
     // Only the inked part is kept: less to blend, and less to repaint when the glyph moves.
     const ::PixelRect ink = InkBounds(PixelsOf(label));
-    if (ink.Empty()) return GlyphSprite<QImage>{};
-    return GlyphSprite<QImage>{label.copy(ToQRect(ink)), ink};
+    if (ink.Empty()) return GlyphSprite<Sprite>{};
+    QImage cut = label.copy(ToQRect(ink));
+    const qint64 key = cut.cacheKey();
+    return GlyphSprite<Sprite>{Sprite{std::move(cut), key}, ink};
 }
 
-const std::vector<QRect>& GlyphRenderer::TakeInkDamage(const GlyphField& field) {
+const std::vector<::PixelRect>& GlyphRenderer::TakeInkDamage(const GlyphField& field) {
     const QSize size = Surface();
-    rects_.clear();
-    for (const ::PixelRect& r : sprites_.TakeInk(field, PixelSize{size.width(), size.height()}))
-        rects_.push_back(ToQRect(r));
-    return rects_;
+    return sprites_.TakeInk(field, PixelSize{size.width(), size.height()});
 }
 
 QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
@@ -83,27 +84,23 @@ const std::vector<GlyphRenderer::Placed>& GlyphRenderer::Placements(const QRect&
     placed_.clear();
     sprites_.Sync(field);
     for (const auto& p : sprites_.Placements(FromQRect(bounds))) {
-        if (!p.image->isNull()) placed_.push_back(Placed{ToQRect(p.rect), p.image});
+        if (!p.image->image.isNull()) placed_.push_back(Placed{ToQRect(p.rect), &p.image->image});
     }
     return placed_;
 }
 
 void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
                           const BackdropPainter& backdrop) {
-    Placements(region.boundingRect(), field);
+    sprites_.Sync(field);
+    const std::vector<Painting>& painted = sprites_.Painted();
     painter.save();
     for (const QRect& part : region) {
         painter.setClipRect(part);
         if (backdrop) backdrop(painter, part);
-        const int left = part.left(), right = part.right();
-        const int top = part.top(), bottom = part.bottom();
-        for (const Placed& p : placed_) {
-            // Inline: this test runs for every glyph in every rectangle.
-            if (p.rect.left() > right || p.rect.right() < left || p.rect.top() > bottom ||
-                p.rect.bottom() < top) {
-                continue;
-            }
-            painter.drawImage(p.rect.topLeft(), *p.image);
+        for (const uint32_t i : sprites_.Meeting(FromQRect(part))) {
+            const Painting& p = painted[i];
+            const QImage& image = p.image->image;
+            if (!image.isNull()) painter.drawImage(QPoint(p.rect.left, p.rect.top), image);
         }
     }
     painter.restore();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     QRegion TakeDamage(const GlyphField& field);
     // The same change as each changed glyph's old and new ink (GlyphDamage::TakeInk), for a
     // painter that pays for pixels more than for rectangles; valid until the next call.
-    const std::vector<QRect>& TakeInkDamage(const GlyphField& field);
+    const std::vector<::PixelRect>& TakeInkDamage(const GlyphField& field);
 
     // Restores what lies under the glyphs in one rectangle of a frame.
     using BackdropPainter = std::function<void(QPainter&, const QRect&)>;
@@ -55,17 +56,29 @@ public:
     // The glyphs whose ink meets bounds, in object order, where the last take of the damage
     // counted them as painted; valid until the next call.
     const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
+    // A look's sprite with its image's cache key, read once: a painter that keeps its own copy
+    // of each look finds it without touching the image.
+    struct Sprite {
+        QImage image;
+        qint64 key = 0;
+    };
+    // Every glyph the last take counted as painted, in object order, and which of them meet a
+    // part (their places in Painted(), ascending), found without testing each one: what a
+    // painter that goes part by part asks. Valid until the next take (Meeting: the next call).
+    using Painting = GlyphSprites<Sprite>::Placed;
+    const std::vector<Painting>& Painted() const { return sprites_.Painted(); }
+    const std::vector<uint32_t>& Meeting(const ::PixelRect& part) { return sprites_.Meeting(part); }
 
     // How many distinct looks have a sprite.
     size_t Looks() const { return sprites_.Looks(); }
 
 private:
     // A look drawn into a label of this size, cut to its ink.
-    GlyphSprite<QImage> MakeSprite(const Glyph& glyph, PixelSize label) const;
+    GlyphSprite<Sprite> MakeSprite(const Glyph& glyph, PixelSize label) const;
     QSize Surface() const { return metrics_.geometry.size(); }
 
     const ScreenMetrics& metrics_;
-    GlyphSprites<QImage> sprites_;
+    GlyphSprites<Sprite> sprites_;
     // Per frame, kept between frames to spare the allocations.
     std::vector<QRect> rects_;
     std::vector<Placed> placed_;

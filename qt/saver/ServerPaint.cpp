@@ -3,6 +3,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <chrono>
 #include <utility>
 #include <vector>
 #ifdef __GLIBC__
@@ -10,6 +11,12 @@
 #endif
 
 namespace {
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Large images freed (a screen's copy, its transfer) leave the allocator's heaps resident
 // until they are handed back to the system.
@@ -29,23 +36,23 @@ Outcome<std::unique_ptr<ServerPaint>> ServerPaint::For(QWidget& window, FrameCon
 }
 
 void ServerPaint::PaintChanges() {
+    const double startMs = NowMs();
     GlyphScene& scene = content_.Scene();
-    const std::vector<QRect>& ink = scene.renderer.TakeInkDamage(scene.field);
+    const std::vector<::PixelRect>& ink = scene.renderer.TakeInkDamage(scene.field);
     if (ink.empty()) return;
     Prepare();
-    QRect bounds;
-    for (const QRect& r : ink)
-        bounds |= r;
-    frames_->Paint(ink, scene.renderer.Placements(bounds, scene.field));
+    frames_->Paint(ink, scene.renderer);
     // The pacing keeps frames to a share of the time; here most of a frame's cost is the
     // server's, which the timing around this paint only sees once the server is done.
-    frames_->WaitForServer();
+    if (wait_.Next(startMs)) {
+        frames_->WaitForServer();
+        wait_.Took(NowMs(), content_.Pacing());
+    }
 }
 
 void ServerPaint::PaintRegion(const QRegion& region) {
     Prepare();
-    GlyphScene& scene = content_.Scene();
-    frames_->Paint(region, scene.renderer.Placements(region.boundingRect(), scene.field));
+    frames_->Paint(region, content_.Scene().renderer);
 }
 
 void ServerPaint::Prepare() {

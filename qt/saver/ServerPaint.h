@@ -10,6 +10,7 @@
 #include "qt/saver/FrameContent.h"
 #include "qt/saver/FramePainter.h"
 #include "qt/saver/XRenderFrames.h"
+#include "saver/FramePacing.h"
 
 class QWidget;
 
@@ -32,4 +33,5 @@ private:
     FrameContent& content_;
     std::unique_ptr<XRenderFrames> frames_;
     PicturePtr pictureOnServer_;  // what the content's picture was set to once uploaded
+    ServerWait wait_;
 };

@@ -15,7 +15,7 @@ using Made = Outcome<std::unique_ptr<XRenderFrames>>;
 
 constexpr uint8_t kArgbDepth = 32;
 // Looks kept on the server beyond this many are dropped when a frame does not use them.
-constexpr int kSpritesKept = 512;
+constexpr size_t kSpritesKept = 512;
 constexpr size_t kPutImageHeaderBytes = 24;
 constexpr double kMetresPerInch = 0.0254;
 
@@ -30,9 +30,9 @@ uint16_t Wide(int channel) {
     return static_cast<uint16_t>(channel * 0x101);
 }
 
-xcb_rectangle_t XRect(const QRect& r) {
-    return xcb_rectangle_t{static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                           static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())};
+xcb_rectangle_t XRect(const PixelRect& r) {
+    return xcb_rectangle_t{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                           static_cast<uint16_t>(r.width), static_cast<uint16_t>(r.height)};
 }
 
 }  // namespace
@@ -105,8 +105,8 @@ XRenderFrames::~XRenderFrames() {
     Free(windowPicture_);
     Free(backdrop_);
     Free(label_);
-    for (Sprite& sprite : sprites_)
-        Free(sprite.picture);
+    for (xcb_render_picture_t& sprite : sprites_)
+        Free(sprite);
     xcb_flush(connection_);
 }
 
@@ -170,10 +170,10 @@ void XRenderFrames::SetBackdrop(QColor back, const QImage* picture) {
     if (key == backdropKey_) return;
     Free(backdrop_);
     backdropKey_ = key;
-    backdropArea_ = QRect();
+    backdropArea_ = ::PixelRect{};
     if (key == 0) return;
     backdrop_ = Upload(*picture);
-    backdropArea_ = QRect(QPoint(0, 0), picture->size());
+    backdropArea_ = ::PixelRect{0, 0, picture->width(), picture->height()};
 }
 
 void XRenderFrames::SetLabel(const QRect& box, const QString& text, const QFont& font,
@@ -184,6 +184,7 @@ void XRenderFrames::SetLabel(const QRect& box, const QString& text, const QFont&
     }
     Free(label_);
     labelBox_ = box;
+    labelArea_ = ::PixelRect{box.x(), box.y(), box.width(), box.height()};
     labelText_ = text;
     labelFont_ = font;
     labelColour_ = colour;
@@ -203,62 +204,78 @@ void XRenderFrames::SetLabel(const QRect& box, const QString& text, const QFont&
     label_ = Upload(image);
 }
 
-xcb_render_picture_t XRenderFrames::SpriteFor(const QImage& image) {
-    const qint64 key = image.cacheKey();
-    auto it = sprites_.find(key);
-    if (it == sprites_.end()) it = sprites_.insert(key, Sprite{Upload(image), frame_});
-    it->usedInFrame = frame_;
-    return it->picture;
+xcb_render_picture_t XRenderFrames::SpriteFor(const GlyphRenderer::Sprite& sprite) {
+    auto it = sprites_.find(sprite.key);
+    if (it == sprites_.end()) it = sprites_.insert(sprite.key, Upload(sprite.image));
+    return *it;
 }
 
-void XRenderFrames::Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs) {
-    PaintRects(region.begin(), region.end(), glyphs);
+void XRenderFrames::Paint(const QRegion& region, GlyphRenderer& glyphs) {
+    for (const QRect& r : region)
+        PaintRect(::PixelRect{r.x(), r.y(), r.width(), r.height()}, glyphs);
+    EndFrame();
 }
 
-void XRenderFrames::Paint(const std::vector<QRect>& rects,
-                          const std::vector<GlyphRenderer::Placed>& glyphs) {
-    PaintRects(rects.data(), rects.data() + rects.size(), glyphs);
+void XRenderFrames::Paint(const std::vector<::PixelRect>& rects, GlyphRenderer& glyphs) {
+    for (const ::PixelRect& r : rects)
+        PaintRect(r, glyphs);
+    EndFrame();
 }
 
-void XRenderFrames::PaintRects(const QRect* begin, const QRect* end,
-                               const std::vector<GlyphRenderer::Placed>& glyphs) {
-    ++frame_;
-    const auto over = [&](xcb_render_picture_t source, const QRect& at, const QRect& part) {
-        const QRect meet = at & part;
-        if (source == 0 || meet.isEmpty()) return;
-        xcb_render_composite(
-            connection_, XCB_RENDER_PICT_OP_OVER, source, 0, windowPicture_,
-            static_cast<int16_t>(meet.x() - at.x()), static_cast<int16_t>(meet.y() - at.y()), 0, 0,
-            static_cast<int16_t>(meet.x()), static_cast<int16_t>(meet.y()),
-            static_cast<uint16_t>(meet.width()), static_cast<uint16_t>(meet.height()));
-    };
-    for (const QRect* at = begin; at != end; ++at) {
-        const QRect& part = *at;
-        if (!backdropArea_.contains(part)) {
-            const xcb_rectangle_t r = XRect(part);
-            xcb_render_fill_rectangles(connection_, XCB_RENDER_PICT_OP_SRC, windowPicture_, back_,
-                                       1, &r);
-        }
-        const QRect shown = part & backdropArea_;
-        if (!shown.isEmpty()) {
-            xcb_render_composite(
-                connection_, XCB_RENDER_PICT_OP_SRC, backdrop_, 0, windowPicture_,
-                static_cast<int16_t>(shown.x()), static_cast<int16_t>(shown.y()), 0, 0,
-                static_cast<int16_t>(shown.x()), static_cast<int16_t>(shown.y()),
-                static_cast<uint16_t>(shown.width()), static_cast<uint16_t>(shown.height()));
-        }
-        for (const GlyphRenderer::Placed& p : glyphs) {
-            if (p.rect.intersects(part)) over(SpriteFor(*p.image), p.rect, part);
-        }
-        over(label_, labelBox_, part);
+xcb_render_picture_t XRenderFrames::PictureOf(uint32_t i, const GlyphRenderer& glyphs) {
+    const GlyphRenderer::Sprite& sprite = *glyphs.Painted()[i].image;
+    if (i >= known_.size()) known_.resize(i + 1);
+    Known& known = known_[i];
+    if (known.key != sprite.key) {
+        known.key = sprite.key;
+        known.picture = sprite.image.isNull() ? 0 : SpriteFor(sprite);
     }
-    if (sprites_.size() > kSpritesKept) {
+    return known.picture;
+}
+
+void XRenderFrames::PaintRect(const ::PixelRect& part, GlyphRenderer& glyphs) {
+    const auto over = [&](xcb_render_picture_t source, const ::PixelRect& at) {
+        const ::PixelRect meet = at.Intersected(part);
+        if (source == 0 || meet.Empty()) return;
+        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_OVER, source, 0, windowPicture_,
+                             static_cast<int16_t>(meet.left - at.left),
+                             static_cast<int16_t>(meet.top - at.top), 0, 0,
+                             static_cast<int16_t>(meet.left), static_cast<int16_t>(meet.top),
+                             static_cast<uint16_t>(meet.width), static_cast<uint16_t>(meet.height));
+    };
+    if (part.Empty()) return;
+    const ::PixelRect shown = part.Intersected(backdropArea_);
+    if (shown != part) {
+        const xcb_rectangle_t r = XRect(part);
+        xcb_render_fill_rectangles(connection_, XCB_RENDER_PICT_OP_SRC, windowPicture_, back_, 1,
+                                   &r);
+    }
+    if (!shown.Empty()) {
+        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, backdrop_, 0, windowPicture_,
+                             static_cast<int16_t>(shown.left), static_cast<int16_t>(shown.top), 0,
+                             0, static_cast<int16_t>(shown.left), static_cast<int16_t>(shown.top),
+                             static_cast<uint16_t>(shown.width),
+                             static_cast<uint16_t>(shown.height));
+    }
+    const std::vector<GlyphRenderer::Painting>& painted = glyphs.Painted();
+    for (const uint32_t i : glyphs.Meeting(part))
+        over(PictureOf(i, glyphs), painted[i].rect);
+    over(label_, labelArea_);
+}
+
+void XRenderFrames::EndFrame() {
+    if (static_cast<size_t>(sprites_.size()) > kSpritesKept) {
+        // The pictures glyphs were last painted with stay (and with them every one shown).
+        std::vector<xcb_render_picture_t> kept;
+        for (const Known& k : known_)
+            kept.push_back(k.picture);
+        std::sort(kept.begin(), kept.end());
         for (auto it = sprites_.begin(); it != sprites_.end();) {
-            if (it->usedInFrame == frame_) {
+            if (std::binary_search(kept.begin(), kept.end(), *it)) {
                 ++it;
                 continue;
             }
-            Free(it->picture);
+            Free(*it);
             it = sprites_.erase(it);
         }
     }

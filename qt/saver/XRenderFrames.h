@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Outcome.h"
+#include "geometry/Pixels.h"
 #include "qt/saver/GlyphRenderer.h"
 
 class QWidget;
@@ -47,11 +48,12 @@ public:
     void SetLabel(const QRect& box, const QString& text, const QFont& font, QColor colour,
                   QSize dpi);
 
-    // Each rectangle of the region: the backdrop, the glyphs meeting it in the order given,
-    // the maker's name; then the requests are sent. Parts outside the window are clipped away.
-    void Paint(const QRegion& region, const std::vector<GlyphRenderer::Placed>& glyphs);
+    // Each rectangle of the region: the backdrop, the glyphs painted meeting it in object order
+    // (the renderer's last take), the maker's name; then the requests are sent. Parts outside
+    // the window are clipped away.
+    void Paint(const QRegion& region, GlyphRenderer& glyphs);
     // The same for rectangles that may overlap: each is painted whole, so the last one wins.
-    void Paint(const std::vector<QRect>& rects, const std::vector<GlyphRenderer::Placed>& glyphs);
+    void Paint(const std::vector<::PixelRect>& rects, GlyphRenderer& glyphs);
     // Returns once the server has carried out every request sent, so a frame timed around
     // Paint and this counts the server's work, not only ours.
     void WaitForServer();
@@ -62,9 +64,12 @@ private:
                   bool swapBytes);
     // A server-side copy of the image with its alpha; 0 for a null image.
     xcb_render_picture_t Upload(const QImage& image);
-    xcb_render_picture_t SpriteFor(const QImage& image);
-    void PaintRects(const QRect* begin, const QRect* end,
-                    const std::vector<GlyphRenderer::Placed>& glyphs);
+    xcb_render_picture_t SpriteFor(const GlyphRenderer::Sprite& sprite);
+    void PaintRect(const ::PixelRect& part, GlyphRenderer& glyphs);
+    // Ends a frame: looks no glyph shows go once there are many, and the requests are sent.
+    void EndFrame();
+    // The picture of painted glyph i (GlyphRenderer::Painted()).
+    xcb_render_picture_t PictureOf(uint32_t i, const GlyphRenderer& glyphs);
     void Free(xcb_render_picture_t& picture);
 
     xcb_connection_t* connection_;
@@ -76,21 +81,24 @@ private:
 
     xcb_render_color_t back_{0, 0, 0, 0xffff};
     xcb_render_picture_t backdrop_ = 0;
-    QRect backdropArea_;
+    ::PixelRect backdropArea_;
     qint64 backdropKey_ = 0;
 
     xcb_render_picture_t label_ = 0;
     QRect labelBox_;
+    ::PixelRect labelArea_;  // the same box
     QString labelText_;
     QFont labelFont_;
     QColor labelColour_;
     QSize labelDpi_;
 
-    // Glyph looks by image; looks unused by a frame go once there are many.
-    struct Sprite {
-        xcb_render_picture_t picture;
-        uint64_t usedInFrame;
+    // Glyph looks by image key; once there are many, those no glyph shows go.
+    QHash<qint64, xcb_render_picture_t> sprites_;
+    // Per painted glyph (GlyphRenderer::Painted()), the look it had when last looked up and its
+    // picture: a glyph that keeps its look needs no look-up.
+    struct Known {
+        qint64 key = 0;
+        xcb_render_picture_t picture = 0;
     };
-    QHash<qint64, Sprite> sprites_;
-    uint64_t frame_ = 0;
+    std::vector<Known> known_;
 };

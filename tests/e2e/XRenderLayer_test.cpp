@@ -108,7 +108,7 @@ protected:
         frames->SetBackdrop(kBack, &picture);
         frames->SetLabel(kLabelBox, QStringLiteral("Vantorrel"), owned->font(), kLabelColour,
                          QSize(owned->logicalDpiX(), owned->logicalDpiY()));
-        frames->Paint(region, renderer->Placements(region.boundingRect(), *field));
+        frames->Paint(region, *renderer);
     }
 
     // The largest difference of a channel between the window on the screen and the Qt frame,
@@ -190,16 +190,13 @@ TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) 
     for (int frame = 0; frame < 30; ++frame) {
         for (int t = 0; t < 3; ++t)
             field->Tick();
-        const std::vector<QRect> ink = renderer->TakeInkDamage(*field);
+        const std::vector<::PixelRect> ink = renderer->TakeInkDamage(*field);
         QRegion covered;
-        QRect bounds;
-        for (const QRect& r : ink) {
-            covered += r;
-            bounds |= r;
-        }
+        for (const ::PixelRect& r : ink)
+            covered += QRect(r.left, r.top, r.width, r.height);
         PaintWithQt(covered);
         PaintOnServer(QRegion());
-        frames->Paint(ink, renderer->Placements(bounds, *field));
+        frames->Paint(ink, *renderer);
     }
     Difference inked = Compare("xrender_ink");
     EXPECT_LE(inked.largest, kBlendTolerance) << inked.pixels << " pixels differ";
