@@ -110,14 +110,27 @@ private:
     void KeepPainted(const GlyphField& field) {
         ReadInk(field);
         // Each painted glyph keeps its own copy of the sprite, so it stays what was painted
-        // whatever the looks become.
+        // whatever the looks become. While no look changed and the same glyphs show, the
+        // copies of the last take are these already: the images are not touched at all.
+        const bool sameLooks = field.LookVersion() == paintedLooks_;
+        paintedLooks_ = field.LookVersion();
         paintedRects_.clear();
-        paintedImages_.clear();
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < ink_.size() && i < sprites_.size(); ++i) {
             if (ink_[i].Empty()) continue;
             paintedRects_.push_back(ink_[i]);
-            paintedImages_.push_back(sprites_[i].image);
+            if (kept == paintedImages_.size()) {
+                paintedImages_.emplace_back();
+                paintedGlyphs_.push_back(~std::size_t{0});
+            }
+            if (!sameLooks || paintedGlyphs_[kept] != i) {
+                paintedImages_[kept] = sprites_[i].image;
+                paintedGlyphs_[kept] = i;
+            }
+            ++kept;
         }
+        paintedImages_.resize(kept);
+        paintedGlyphs_.resize(kept);
         painted_.clear();
         for (std::size_t k = 0; k < paintedRects_.size(); ++k)
             painted_.push_back(Placed{paintedRects_[k], &paintedImages_[k]});
@@ -132,6 +145,8 @@ private:
     std::vector<PixelRect> ink_;
     std::vector<PixelRect> paintedRects_;
     std::vector<Image> paintedImages_;
+    std::vector<std::size_t> paintedGlyphs_;  // which glyph each painted image is of
+    uint64_t paintedLooks_ = ~uint64_t{0};    // the field's looks when they were copied
     std::vector<Placed> painted_;
     PlacementIndex index_;
     std::vector<Placed> placed_;

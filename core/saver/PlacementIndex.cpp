@@ -14,9 +14,11 @@ void PlacementIndex::Build(const std::vector<PixelRect>& rects) {
         extent += std::max(r.width, r.height);
         ++shown;
     }
+    // Cells twice the rects' mean side: a part about a rect's size then spans a few cells
+    // holding about one rect each.
     shift_ = kMinCellShift;
     if (shown > 0) {
-        while (shift_ < kMaxCellShift && (1LL << shift_) * shown < extent)
+        while (shift_ < kMaxCellShift && (1LL << shift_) * shown < 2 * extent)
             ++shift_;
     }
     const auto span = [this](int pixels) { return ((pixels - 1) >> shift_) + 1; };
@@ -28,8 +30,6 @@ void PlacementIndex::Build(const std::vector<PixelRect>& rects) {
     rows_ = bounds_.Empty() ? 0 : span(bounds_.height);
 
     const auto cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-    starts_.assign(cells + 1, 0);
-    // Counted one cell ahead, so the sums below leave each cell's start in place.
     const auto each = [&](const PixelRect& r, auto&& visit) {
         const int c0 = Column(r.left), c1 = Column(r.Right());
         const int r0 = Row(r.top), r1 = Row(r.Bottom());
@@ -39,21 +39,23 @@ void PlacementIndex::Build(const std::vector<PixelRect>& rects) {
                 visit(base + static_cast<size_t>(column));
         }
     };
+    // Counted, summed to where each cell ends, then filled from the last rect back, which
+    // leaves every cell listing its rects ascending and starts_[c] where cell c starts.
+    starts_.assign(cells + 1, 0);
     for (const PixelRect& r : rects_) {
-        if (!r.Empty()) each(r, [&](size_t cell) { ++starts_[cell + 1]; });
+        if (!r.Empty()) each(r, [&](size_t cell) { ++starts_[cell]; });
     }
-    for (size_t cell = 1; cell <= cells; ++cell)
+    for (size_t cell = 1; cell < cells; ++cell)
         starts_[cell] += starts_[cell - 1];
-    entries_.resize(starts_[cells]);
-    // Filled in the rects' order, so every cell lists them ascending; each cell's start moves
-    // up as it fills and is put back after.
-    for (uint32_t i = 0; i < rects_.size(); ++i) {
-        if (!rects_[i].Empty())
-            each(rects_[i], [&](size_t cell) { entries_[starts_[cell]++] = i; });
+    const uint32_t total = cells > 0 ? starts_[cells - 1] : 0;
+    starts_[cells] = total;
+    entries_.resize(total);
+    for (size_t i = rects_.size(); i-- > 0;) {
+        if (!rects_[i].Empty()) {
+            each(rects_[i],
+                 [&](size_t cell) { entries_[--starts_[cell]] = static_cast<uint32_t>(i); });
+        }
     }
-    for (size_t cell = cells; cell > 0; --cell)
-        starts_[cell] = starts_[cell - 1];
-    if (cells > 0) starts_[0] = 0;
 }
 
 const std::vector<uint32_t>& PlacementIndex::Meeting(const PixelRect& part) {
@@ -79,10 +81,13 @@ const std::vector<uint32_t>& PlacementIndex::Meeting(const PixelRect& part) {
                     Row(std::max(r.top, inside.top)) != row) {
                     continue;
                 }
-                meeting_.push_back(i);
+                // In order as found: a part meets only a few.
+                auto at = meeting_.end();
+                while (at != meeting_.begin() && *(at - 1) > i)
+                    --at;
+                meeting_.insert(at, i);
             }
         }
     }
-    std::sort(meeting_.begin(), meeting_.end());
     return meeting_;
 }

@@ -21,8 +21,8 @@ public:
     // The places of the rects that meet part, ascending; valid until the next call or Build.
     const std::vector<uint32_t>& Meeting(const PixelRect& part);
 
-    // The side of a cell, in pixels: about the rectangles' size, so a rectangle reaches into
-    // few cells and a cell holds few rectangles.
+    // The side of a cell, in pixels: about twice the rectangles' size, so a rectangle reaches
+    // into few cells and a cell holds few rectangles.
     int CellPixels() const { return 1 << shift_; }
 
 private:

@@ -1,5 +1,5 @@
 // The placements' index: the rects meeting a part, as testing every rect would find them,
-// ascending, whatever the sizes, places and parts; cells about the rects' size.
+// ascending, whatever the sizes, places and parts; cells about twice the rects' size.
 #include "saver/PlacementIndex.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +58,15 @@ TEST(PlacementIndex, FindsWhatTestingEveryRectFindsInOrder) {
     }
 }
 
-TEST(PlacementIndex, CellsAreAboutTheRectsSizeWithinBounds) {
+TEST(PlacementIndex, CellsAreAboutTwiceTheRectsSizeWithinBounds) {
     struct Case {
         Rects rects;
         int cellPixels;
     };
     const std::vector<Case> cases = {
         {{}, 8},
-        {{{0, 0, 29, 28}, {500, 300, 31, 30}}, 32},
-        {{{0, 0, 200, 180}, {900, 700, 190, 210}}, 256},
+        {{{0, 0, 29, 28}, {500, 300, 31, 30}}, 64},
+        {{{0, 0, 200, 180}, {900, 700, 190, 210}}, 512},
         {{{0, 0, 2, 2}, {10, 10, 3, 3}}, 8},  // no smaller than 8
         // Far apart and small: the grid grows coarser instead of larger.
         {{{-40000, -40000, 4, 4}, {40000, 40000, 4, 4}}, 512},
