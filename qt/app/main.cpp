@@ -23,6 +23,7 @@
 #include "qt/platform/StderrWarnings.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
+#include "wayland/app/WaylandSaver.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ int main(int argc, char* argv[]) {
             host = std::move(opened).Value();
         }
         if (host) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
+        // On a Wayland session the saver runs on its own front end and does not come back.
+        if (!host) RunOnWaylandWhenChosen(variables, form, warn);
     }
 
     // Without a platform that can start Qt would abort; say so plainly instead.
