@@ -113,6 +113,17 @@ const wl_registry_listener WaylandConnection::kRegistryListener = {
     },
 };
 
+const wl_seat_listener WaylandConnection::kSeatListener = [] {
+    wl_seat_listener l{};
+    l.capabilities = [](void* data, wl_seat*, uint32_t capabilities) {
+        auto* c = static_cast<WaylandConnection*>(data);
+        c->seatCapabilities_ = capabilities;
+        if (c->seatCapabilitiesChanged_) c->seatCapabilitiesChanged_(capabilities);
+    };
+    l.name = [](void*, wl_seat*, const char*) {};
+    return l;
+}();
+
 bool WaylandConnection::CompositorAnswers() {
     // Only a display the variable names counts: without it libwayland would try wayland-0.
     const char* named = std::getenv("WAYLAND_DISPLAY");
@@ -172,6 +183,7 @@ void WaylandConnection::Bind(wl_registry* registry, uint32_t name, const char* i
     } else if (is == wl_seat_interface.name && seat_ == nullptr) {
         // The first seat: a saver's input comes from the one the user sits at.
         seat_ = BindGlobal<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
+        wl_seat_add_listener(seat_, &kSeatListener, this);
     } else if (is == xdg_wm_base_interface.name) {
         wmBase_ = BindGlobal<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version,
                                           kWmBaseVersion);

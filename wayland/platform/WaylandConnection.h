@@ -60,6 +60,11 @@ public:
     wl_compositor* Compositor() const { return compositor_; }
     wl_shm* Shm() const { return shm_; }
     wl_seat* Seat() const { return seat_; }
+    // The seat's wl_seat capabilities as last announced (they come right after the bind).
+    uint32_t SeatCapabilities() const { return seatCapabilities_; }
+    void OnSeatCapabilities(std::function<void(uint32_t)> changed) {
+        seatCapabilitiesChanged_ = std::move(changed);
+    }
     xdg_wm_base* WmBase() const { return wmBase_; }
     zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
     zwlr_screencopy_manager_v1* ScreenCopyManager() const { return screenCopy_; }
@@ -95,12 +100,15 @@ private:
     void Break();
 
     static const struct wl_registry_listener kRegistryListener;
+    static const struct wl_seat_listener kSeatListener;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
+    uint32_t seatCapabilities_ = 0;
+    std::function<void(uint32_t)> seatCapabilitiesChanged_;
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;

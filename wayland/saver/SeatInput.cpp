@@ -19,15 +19,6 @@ constexpr size_t kLongestKeyText = 64;
 
 }  // namespace
 
-const wl_seat_listener SeatInput::kSeatListener = [] {
-    wl_seat_listener l{};
-    l.capabilities = [](void* data, wl_seat*, uint32_t capabilities) {
-        static_cast<SeatInput*>(data)->Capabilities(capabilities);
-    };
-    l.name = [](void*, wl_seat*, const char*) {};
-    return l;
-}();
-
 const wl_keyboard_listener SeatInput::kKeyboardListener = [] {
     wl_keyboard_listener l{};
     l.keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
@@ -78,11 +69,12 @@ const wl_pointer_listener SeatInput::kPointerListener = [] {
 SeatInput::SeatInput(WaylandConnection& connection, Handlers handlers)
     : connection_(connection), handlers_(std::move(handlers)) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (connection_.Seat() != nullptr)
-        wl_seat_add_listener(connection_.Seat(), &kSeatListener, this);
+    connection_.OnSeatCapabilities([this](uint32_t capabilities) { Capabilities(capabilities); });
+    Capabilities(connection_.SeatCapabilities());
 }
 
 SeatInput::~SeatInput() {
+    connection_.OnSeatCapabilities({});
     if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
     if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
     if (state_ != nullptr) xkb_state_unref(state_);

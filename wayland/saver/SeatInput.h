@@ -44,7 +44,6 @@ private:
     void PointerMoved(double x, double y);
     void ApplyCursor();
 
-    static const struct wl_seat_listener kSeatListener;
     static const struct wl_keyboard_listener kKeyboardListener;
     static const struct wl_pointer_listener kPointerListener;
 
