@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <set>
 
 #include "WaylandHarness.h"
@@ -90,6 +91,11 @@ struct ExitCase {
     std::function<bool(const wl::Compositor&)> harmless;
     std::function<bool(const wl::Compositor&)> ending;
 };
+
+// Named in test output by its name, not its bytes.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WaylandExit : public WaylandSaver, public ::testing::WithParamInterface<ExitCase> {};
 
