@@ -131,10 +131,9 @@ void SeatInput::Key(uint32_t key) {
     handlers_.key(KeyKindOfKeysym(keysym), std::string(text.data()));
 }
 
-void SeatInput::PointerEntered(uint32_t serial, wl_surface* surface, double x, double y) {
+void SeatInput::PointerEntered(uint32_t serial, wl_surface*, double x, double y) {
     pointerInside_ = true;
     enterSerial_ = serial;
-    pointerSurface_ = surface;
     pointerX_ = x;
     pointerY_ = y;
     ApplyCursor();

@@ -58,7 +58,6 @@ private:
     bool pointerHidden_ = false;
     bool pointerInside_ = false;
     uint32_t enterSerial_ = 0;
-    wl_surface* pointerSurface_ = nullptr;
     double pointerX_ = 0;
     double pointerY_ = 0;
 };
