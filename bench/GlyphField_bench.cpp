@@ -25,7 +25,7 @@ void Tick200(benchmark::State& state) {
     FixedMeasure measure;
     SystemRandom random;
     ClockType clock;
-    GlyphField field(variables, screen, measure, random, clock);
+    GlyphField field(variables, screen, measure, random, clock, [](const std::string&) {});
     field.SetUp();
     for (auto _ : state) {
         field.Tick();

@@ -24,7 +24,7 @@ struct PaintSetup {
     }
     ScreenMetrics metrics;
     Variables variables;
-    GlyphScene scene{variables, metrics};
+    GlyphScene scene{variables, metrics, [](const std::string&) {}};
     GlyphField& field = scene.field;
     GlyphRenderer& renderer = scene.renderer;
     QImage target{kBenchWidth, kBenchHeight, QImage::Format_RGB32};

@@ -30,7 +30,7 @@ void BM_OpenSettingsDialog(benchmark::State& state) {
     NullStore store;
     for (auto _ : state) {
         frmSettings dialog(
-            variables, store, [] {}, nullptr);
+            variables, store, [] {}, [](const std::string&) {});
         benchmark::DoNotOptimize(&dialog);
     }
 }

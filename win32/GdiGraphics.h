@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "platform/GraphicsLayer.h"
+#include "ports/GraphicsLayer.h"
 
 class GdiGraphics final : public GraphicsLayer {
 public:

@@ -1,6 +1,8 @@
 // The saver window on Win32: the form's window operations, the message loop and the paint.
 #include "win32/SaverWindowGdi.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <iterator>
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"GlimtuckSaver";
-constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMsPerSecond = 1000.0;
 constexpr int kNoPeriod = 0;
 
@@ -48,7 +49,7 @@ MonitorList Monitors() {
     return list;
 }
 
-ScreenTwips Scale(const MonitorRect& area) {
+PixelScale ScreenScale() {
     int dpiX = 0;
     int dpiY = 0;
     if (HDC screen = GetDC(nullptr)) {
@@ -56,14 +57,7 @@ ScreenTwips Scale(const MonitorRect& area) {
         dpiY = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);
     }
-    if (dpiX <= 0) dpiX = USER_DEFAULT_SCREEN_DPI;
-    if (dpiY <= 0) dpiY = USER_DEFAULT_SCREEN_DPI;
-    ScreenTwips scale;
-    scale.twipsPerPixelX = kTwipsPerInch / dpiX;
-    scale.twipsPerPixelY = kTwipsPerInch / dpiY;
-    scale.width = area.width * scale.twipsPerPixelX;
-    scale.height = area.height * scale.twipsPerPixelY;
-    return scale;
+    return PixelScale::FromDpi(dpiX, dpiY);
 }
 
 RECT RectOf(const PixelRect& r) {
@@ -100,17 +94,17 @@ void FlushComposition() {
 
 SaverWindowGdi::SaverWindowGdi(HINSTANCE instance, Variables& variables, PointerCounter& pointer,
                                WarningSink warn)
-    : scale_(),
-      font_(instance, scale_),
-      field_(variables, *this, font_, random_, clock_, warn),
-      form_(*this, variables, pointer, field_, warn),
-      painter_(font_, scale_) {
+    : scale_(ScreenScale()),
+      font_(instance),
+      sizes_(font_, scale_),
+      field_(variables, *this, sizes_, random_, clock_, warn),
+      form_(*this, *this, *this, variables, pointer, field_, warn),
+      painter_(scale_) {
     const MonitorList list = Monitors();
     monitors_ = list.rects;
     area_ = CoveringArea(monitors_);
-    const PixelPoint corner = NameCorner(monitors_, list.primary);
+    const PixelPoint corner = ::NameCorner(monitors_, list.primary);
     nameCorner_ = corner;
-    scale_ = Scale(area_);
     QueryPerformanceFrequency(&frequency_);
 
     WNDCLASSEXW wc{};
@@ -137,8 +131,8 @@ SaverWindowGdi::SaverWindowGdi(HINSTANCE instance, Variables& variables, Pointer
     void* bits = nullptr;
     backBitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (backBitmap_ != nullptr && bits != nullptr) {
-        backPixels_ = DibPixels{static_cast<uint32_t*>(bits), std::max(1, area_.width),
-                                std::max(1, area_.height)};
+        backPixels_ = Canvas{static_cast<uint32_t*>(bits), std::max(1, area_.width),
+                             std::max(1, area_.height), std::max(1, area_.width)};
     }
     ReleaseDC(window_, screen);
     backPrevious_ = SelectObject(backDc_, backBitmap_);
@@ -157,9 +151,7 @@ SaverWindowGdi::~SaverWindowGdi() {
     if (labelFont_ != nullptr) DeleteObject(labelFont_);
 }
 
-int SaverWindowGdi::Run() {
-    if (window_ == nullptr || backBitmap_ == nullptr) return 1;
-    form_.RunPath();
+int SaverWindowGdi::RunEvents() {
 #ifdef GLIMTUCK_TICK_COUNTER
     benchStartMs_ = MonotonicMs();
     wchar_t seconds[16] = {};
@@ -230,7 +222,7 @@ LRESULT SaverWindowGdi::Handle(UINT message, WPARAM w, LPARAM l) {
             form_.Form_KeyPress();
             return 0;
         case WM_MOUSEMOVE:
-            form_.Form_MouseMove();
+            form_.Form_MouseMove(PixelPoint{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
@@ -334,6 +326,12 @@ bool SaverWindowGdi::WaitUntilShown() {
     return true;
 }
 
+std::optional<PixelPoint> SaverWindowGdi::PointerPosition() const {
+    POINT at{};
+    if (!GetCursorPos(&at) || !ScreenToClient(window_, &at)) return std::nullopt;
+    return PixelPoint{at.x, at.y};
+}
+
 void SaverWindowGdi::PointerVisibilityChanged(bool visible) {
     ShowCursor(visible ? TRUE : FALSE);
 }
@@ -370,7 +368,8 @@ void SaverWindowGdi::RequestFrame(int delayMs) {
 }
 
 void SaverWindowGdi::PaintFrame() {
-    const std::vector<PixelRect>& damage = painter_.TakeDamage(field_, area_.width, area_.height);
+    const std::vector<PixelRect>& damage =
+        painter_.TakeDamage(field_, PixelSize{area_.width, area_.height});
     if (damage.empty()) return;
 #ifdef GLIMTUCK_TICK_COUNTER
     const double t0 = MonotonicMs();
@@ -455,15 +454,11 @@ HRGN SaverWindowGdi::DamageRegion(const std::vector<PixelRect>& damage, const RE
 RECT SaverWindowGdi::LabelBox() const {
     const AuthorLabel& label = form_.Author();
     if (!label.visible) return RECT{};
-    RECT box{static_cast<LONG>(label.left / scale_.twipsPerPixelX),
-             static_cast<LONG>(label.top / scale_.twipsPerPixelY), 0, 0};
-    box.right = box.left + static_cast<LONG>(label.width / scale_.twipsPerPixelX);
-    box.bottom = box.top + static_cast<LONG>(label.height / scale_.twipsPerPixelY);
-    return box;
+    return RectOf(label.Pixels(scale_));
 }
 
 void SaverWindowGdi::Repaint() {
-    painter_.TakeDamage(field_, area_.width, area_.height);
+    painter_.TakeDamage(field_, PixelSize{area_.width, area_.height});
     RenderAll();
     InvalidateRect(window_, nullptr, FALSE);
 }
@@ -475,7 +470,9 @@ void SaverWindowGdi::RenderAll() {
 void SaverWindowGdi::Render(const RECT& part) {
     RenderBackdrop(part);
     GdiFlush();  // the backdrop lands before the glyphs go over it
-    painter_.Paint(backPixels_, part, field_);
+    painter_.Paint(backPixels_,
+                   PixelRect{part.left, part.top, part.right - part.left, part.bottom - part.top},
+                   field_);
     RenderLabel(part);
 }
 

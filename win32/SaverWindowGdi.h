@@ -9,17 +9,25 @@
 
 #include "app/Variables.h"
 #include "app/Warning.h"
+#include "geometry/Twips.h"
 #include "platform/PointerCounter.h"
 #include "platform/SystemRandom.h"
+#include "ports/GraphicsLayer.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SaverLoop.h"
+#include "ports/SaverWindow.h"
 #include "saver/GlyphField.h"
+#include "saver/LabelGeometry.h"
 #include "saver/MonitorLayout.h"
 #include "saver/SaverForm.h"
-#include "saver/SaverWindow.h"
 #include "win32/GlyphPainterGdi.h"
 #include "win32/PictographFontGdi.h"
 #include "win32/TickTimer.h"
 
-class SaverWindowGdi final : private SaverWindow, private FieldScreen {
+class SaverWindowGdi final : private SaverWindow,
+                             private SaverLoop,
+                             private ProgramEnd,
+                             private FieldScreen {
 public:
     SaverWindowGdi(HINSTANCE instance, Variables& variables, PointerCounter& pointer,
                    WarningSink warn);
@@ -27,37 +35,41 @@ public:
     SaverWindowGdi(const SaverWindowGdi&) = delete;
     SaverWindowGdi& operator=(const SaverWindowGdi&) = delete;
 
-    // The run path, then the messages and timers until an exit rule ends it; the status.
-    int Run();
-    const SaverForm& Form() const { return form_; }
+    // Whether the window and its back buffer could be made.
+    bool Made() const { return window_ != nullptr && backBitmap_ != nullptr; }
+    SaverForm& Form() { return form_; }
+    // The messages and timers until an exit rule ends the saver; the status.
+    int RunEvents();
 
 private:
     // SaverWindow
     void Show() override;
     void Hide() override;
     bool SetTopmost() override;
-    double SurfaceWidthTwips() const override { return area_.width * scale_.twipsPerPixelX; }
-    double SurfaceHeightTwips() const override { return area_.height * scale_.twipsPerPixelY; }
-    double NameCornerXTwips() const override { return nameCorner_.x * scale_.twipsPerPixelX; }
-    double NameCornerYTwips() const override { return nameCorner_.y * scale_.twipsPerPixelY; }
+    SurfaceMetrics Surface() const override {
+        return SurfaceMetrics{PixelSize{area_.width, area_.height}, scale_};
+    }
+    PixelPoint NameCorner() const override { return nameCorner_; }
     void SetBackColour(int32_t packedColour) override;
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
+    std::optional<PixelPoint> PointerPosition() const override;
     void PointerVisibilityChanged(bool visible) override;
+    void GrabInput() override;
+    void PaintFrame() override;
+    void Repaint() override;
+    // SaverLoop
     void StartTimer(int intervalMs) override;
     void StopTimer() override;
     void ProcessPendingEvents() override;
     void RequestFrame(int delayMs) override;
-    void PaintFrame() override;
-    void Repaint() override;
     double RefreshRateHz() const override;
     double MonotonicMs() const override;
-    void GrabInput() override;
-    void ShowSettingsDialog() override {}
+    // ProgramEnd
     void EndProgram(int status) override;
     // FieldScreen
-    float WidthTwips() const override { return static_cast<float>(SurfaceWidthTwips()); }
-    float HeightTwips() const override { return static_cast<float>(SurfaceHeightTwips()); }
+    float WidthTwips() const override { return static_cast<float>(Surface().WidthTwips()); }
+    float HeightTwips() const override { return static_cast<float>(Surface().HeightTwips()); }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
@@ -77,10 +89,11 @@ private:
     std::vector<MonitorRect> monitors_;
     MonitorRect area_;
     PixelPoint nameCorner_;
-    ScreenTwips scale_;
+    PixelScale scale_;
     SystemRandom random_;
     SystemDayClock clock_;
     PictographFontGdi font_;
+    LabelSizes sizes_;
     GlyphField field_;
     SaverForm form_;
     GlyphPainterGdi painter_;
@@ -89,7 +102,7 @@ private:
     HDC backDc_ = nullptr;
     HBITMAP backBitmap_ = nullptr;
     HGDIOBJ backPrevious_ = nullptr;
-    DibPixels backPixels_;
+    Canvas backPixels_;
     HFONT labelFont_ = nullptr;
     COLORREF backColour_ = RGB(0, 0, 0);
     std::vector<unsigned char> regionData_;  // kept between frames to spare the allocations

@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -85,7 +84,7 @@ int16_t ShiftCode(WPARAM keys) {
 SettingsDialog::SettingsDialog(HINSTANCE instance, Variables& variables, TextStore& store,
                                WarningSink warn)
     : instance_(instance),
-      form_(variables, store, *this, std::move(warn),
+      form_(variables, store, *this, *this, std::move(warn),
             static_cast<int32_t>(GetSysColor(COLOR_BTNFACE) & 0xFFFFFF)) {}
 
 SettingsDialog::~SettingsDialog() {
@@ -101,17 +100,10 @@ SettingsDialog* SettingsDialog::Of(HWND window) {
     return reinterpret_cast<SettingsDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-int SettingsDialog::ToPixelsX(int twips) const {
-    return static_cast<int>(std::lround(twips * dpiX_ / 1440.0));
-}
-int SettingsDialog::ToPixelsY(int twips) const {
-    return static_cast<int>(std::lround(twips * dpiY_ / 1440.0));
-}
-
 HFONT SettingsDialog::Font(const ControlFont& font) {
     auto key = std::make_tuple(Widen(font.face), font.points, font.bold);
     if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    const int height = -static_cast<int>(std::lround(font.points * dpiY_ / 72.0));
+    const int height = -scale_.FontPixels(font.points);
     const HFONT made =
         CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -120,15 +112,16 @@ HFONT SettingsDialog::Font(const ControlFont& font) {
     return made;
 }
 
-bool SettingsDialog::Create() {
+Status SettingsDialog::Create() {
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
-    if (!RegisterClasses(instance_, WindowProc, SwatchProc, GradientProc)) return false;
+    const Status cannotMake = Status::Failure("the settings dialog could not be made");
+    if (!RegisterClasses(instance_, WindowProc, SwatchProc, GradientProc)) return cannotMake;
 
     if (const HDC screen = GetDC(nullptr)) {
-        dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
-        dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
+        scale_ = PixelScale::FromDpi(GetDeviceCaps(screen, LOGPIXELSX),
+                                     GetDeviceCaps(screen, LOGPIXELSY));
         ReleaseDC(nullptr, screen);
     }
     backBrush_ = GetSysColorBrush(COLOR_BTNFACE);
@@ -137,16 +130,16 @@ bool SettingsDialog::Create() {
     // dialog off the task bar and leaves it a normal dialog frame, not a tool window's.
     owner_ = CreateWindowExW(0, kOwnerClass, L"Glimtuck", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                              instance_, nullptr);
-    if (!kSettingsWindow.taskbarEntry && owner_ == nullptr) return false;
+    if (!kSettingsWindow.taskbarEntry && owner_ == nullptr) return cannotMake;
 
-    RECT frame{0, 0, ToPixelsX(kSettingsWindow.clientWidth),
-               ToPixelsY(kSettingsWindow.clientHeight)};
+    RECT frame{0, 0, scale_.PlaceX(kSettingsWindow.clientWidth),
+               scale_.PlaceY(kSettingsWindow.clientHeight)};
     AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
     window_ = CreateWindowExW(
         kDialogExStyle, kDialogClass, Widen(kSettingsWindow.caption).c_str(), kDialogStyle,
         CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
         kSettingsWindow.taskbarEntry ? nullptr : owner_, nullptr, instance_, this);
-    if (window_ == nullptr) return false;
+    if (window_ == nullptr) return cannotMake;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(kSettingsWindow.font)), FALSE);
 
     CreateControls();
@@ -156,7 +149,7 @@ bool SettingsDialog::Create() {
     SetForegroundWindow(window_);
     SetFocus(Control(kSettingsTabOrder.front()));
     ShowDefaultButton(kDefaultButton);
-    return true;
+    return Succeeded();
 }
 
 HWND SettingsDialog::CreateControl(const ControlEntry& entry) {
@@ -165,11 +158,11 @@ HWND SettingsDialog::CreateControl(const ControlEntry& entry) {
     const wchar_t* className = L"STATIC";
     std::wstring text = ControlText(entry.text);
 
-    // Edges rather than sizes are converted, so neighbours keep meeting where they meet.
-    const int left = ToPixelsX(entry.place.left);
-    const int top = ToPixelsY(entry.place.top);
-    int width = ToPixelsX(entry.place.left + entry.place.width) - left;
-    int height = ToPixelsY(entry.place.top + entry.place.height) - top;
+    const PixelRect place = scale_.Edges(entry.place);
+    const int left = place.left;
+    const int top = place.top;
+    int width = place.width;
+    int height = place.height;
 
     switch (entry.kind) {
         case ControlKind::Label:
@@ -331,7 +324,7 @@ void SettingsDialog::ShowSaveFailed(const std::string& location) {
     MessageBoxW(window_, text.c_str(), L"Glimtuck Settings", MB_OK | MB_ICONWARNING);
 }
 
-void SettingsDialog::EndProgram() {
+void SettingsDialog::EndProgram(int /*status*/) {
     // The message loop stops before it hands on another message.
     PostQuitMessage(0);
 }
@@ -537,7 +530,7 @@ void SettingsDialog::PaintSwatch(HWND swatch) {
     const HDC dc = BeginPaint(swatch, &paint);
     ControlId id;
     COLORREF colour = GetSysColor(COLOR_BTNFACE);
-    if (IdOf(swatch, id)) colour = COLORREF(form_.BackColor(id)) & 0xFFFFFF;
+    if (IdOf(swatch, id)) colour = COLORREF(form_.BackColour(id)) & 0xFFFFFF;
     RECT client;
     GetClientRect(swatch, &client);
     const HBRUSH brush = CreateSolidBrush(colour);
@@ -592,14 +585,4 @@ void SettingsDialog::PaintGradient(HWND gradient) {
     SetDIBitsToDevice(dc, 0, 0, kGradientWidth, kGradientHeight, 0, 0, 0, kGradientHeight,
                       bits.data(), &info, DIB_RGB_COLORS);
     EndPaint(gradient, &paint);
-}
-
-int RunSettingsDialog(HINSTANCE instance, Variables& variables, TextStore& store,
-                      const WarningSink& warn) {
-    SettingsDialog dialog(instance, variables, store, warn);
-    if (!dialog.Create()) {
-        if (warn) warn("the settings dialog could not be made");
-        return 1;
-    }
-    return dialog.Run();
 }

@@ -9,30 +9,35 @@
 #include <string>
 #include <tuple>
 
+#include "app/Outcome.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
+#include "geometry/Twips.h"
+#include "ports/ProgramEnd.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 
-class SettingsDialog final : public SettingsWindow {
+class SettingsDialog final : public SettingsWindow, private ProgramEnd {
 public:
     SettingsDialog(HINSTANCE instance, Variables& variables, TextStore& store, WarningSink warn);
     ~SettingsDialog() override;
     SettingsDialog(const SettingsDialog&) = delete;
     SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-    // Makes the window and its controls, loads the form and shows the window; false when the
-    // window cannot be made.
-    bool Create();
+    // Makes the window and its controls, loads the form and shows the window; the reason when
+    // the window cannot be made.
+    Status Create();
     // Runs the messages until the form ends the program; the program's exit status.
     int Run();
 
     void ShowApplicationIcon(ControlId picture) override;
     void ControlChanged(ControlId control) override;
     void ShowSaveFailed(const std::string& location) override;
-    void EndProgram() override;
 
 private:
+    // ProgramEnd
+    void EndProgram(int status) override;
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK GradientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -44,8 +49,6 @@ private:
     void CreateControls();
     HWND CreateControl(const ControlEntry& entry);
     HFONT Font(const ControlFont& font);
-    int ToPixelsX(int twips) const;
-    int ToPixelsY(int twips) const;
     HWND Control(ControlId id) const { return controls_[Index(id)]; }
     // The control a window handle belongs to, or none.
     bool IdOf(HWND control, ControlId& id) const;
@@ -64,10 +67,5 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     HBRUSH backBrush_ = nullptr;
-    int dpiX_ = 96;
-    int dpiY_ = 96;
+    PixelScale scale_;
 };
-
-// Shows the dialog, modeless, and runs it until it ends the program.
-int RunSettingsDialog(HINSTANCE instance, Variables& variables, TextStore& store,
-                      const WarningSink& warn);

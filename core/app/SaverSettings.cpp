@@ -11,11 +11,10 @@ void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& w
         if (text) {
             if (const std::optional<int16_t> parsed = ParseDecimal(*text)) {
                 value = *parsed;
-            } else if (warn) {
-                warn("setting " + std::string(key.name) + " has the value " +
-                     QuotedText(*text) + " in " + store.Location() +
-                     ", which is not a whole number from -32768 to " + "32767; using " +
-                     DecimalText(key.defaultValue));
+            } else {
+                warn("setting " + std::string(key.name) + " has the value " + QuotedText(*text) +
+                     " in " + store.Location() + ", which is not a whole number from -32768 to " +
+                     "32767; using " + DecimalText(key.defaultValue));
             }
         }
         // Each field is stored before the next key is read.

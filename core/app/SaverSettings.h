@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/Warning.h"
+#include "ports/TextStore.h"
 
 // Field order is the declared order of the record, not the store order.
 struct SettingsRecord {
@@ -52,19 +53,6 @@ constexpr SettingsRecord DefaultSettings() {
     }
     return record;
 }
-
-// What LoadSettings and SaveSettings need of a per-user text store.
-class TextStore {
-public:
-    virtual ~TextStore() = default;
-    // The stored text, or nothing when the key is absent.
-    virtual std::optional<std::string> Read(std::string_view key) = 0;
-    virtual void Write(std::string_view key, std::string_view text) = 0;
-    // Makes the writes durable; false when they did not reach the store.
-    virtual bool Commit() = 0;
-    // Where the store lives, for messages.
-    virtual std::string Location() const = 0;
-};
 
 // Reads the nine keys in store order; a key that is absent takes its default, a text that is
 // not a decimal number fitting 16 bits takes its default and raises one warning.

@@ -1,5 +1,6 @@
-// The settings file's text: one group of keys, read tolerantly and written in the INI form the
-// file has always had ("[Settings]", then "Key=Value" lines in key order).
+// The settings file's text: one group of keys, read tolerantly and written as "[Settings]" then
+// "Key=Value" lines in key order, the same bytes earlier versions wrote, so files written by any
+// version read back.
 #pragma once
 
 #include <cstddef>

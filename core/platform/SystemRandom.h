@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/RandomSource.h"
+#include "ports/RandomSource.h"
 
 // SplitMix64: small state, full period, and a reseed that mixes instead of replacing.
 class SystemRandom final : public RandomSource {

@@ -3,16 +3,6 @@
 
 #include <algorithm>
 
-PixelRect PixelRect::Intersected(const PixelRect& other) const {
-    if (Empty() || other.Empty()) return {};
-    const int l = std::max(left, other.left);
-    const int t = std::max(top, other.top);
-    const int r = std::min(Right(), other.Right());
-    const int b = std::min(Bottom(), other.Bottom());
-    if (r < l || b < t) return {};
-    return PixelRect{l, t, r - l + 1, b - t + 1};
-}
-
 void GlyphDamage::MarkRows(const PixelRect& rect) {
     if (rect.Empty()) return;
     const int last = std::min(rect.Bottom() / kRowPixels, static_cast<int>(rows_.size()) - 1);

@@ -6,20 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-// A rectangle of whole pixels; empty when width or height is not above zero.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    bool Empty() const { return width <= 0 || height <= 0; }
-    int Right() const { return left + width - 1; }
-    int Bottom() const { return top + height - 1; }
-    // The part inside both; empty when they do not meet.
-    PixelRect Intersected(const PixelRect& other) const;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
+#include "geometry/Pixels.h"
 
 class GlyphDamage {
 public:

@@ -13,7 +13,7 @@
 
 namespace {
 
-// The template as designed: caption "C", 18 points, light cyan, visible.
+// The template before set-up: caption "C", 18 points, light cyan, visible.
 constexpr float kTemplateTop = 120;
 constexpr float kTemplateLeft = 270;
 constexpr float kTemplateWidth = 255;
@@ -56,8 +56,8 @@ GlyphField::GlyphField(Variables& variables, const FieldScreen& screen, GlyphMea
       random_(random),
       clock_(clock),
       warn_(std::move(warn)),
-      Label1_{Template()} {
-    Label1_.reserve(kMaxObjects);
+      label1_{Template()} {
+    label1_.reserve(kMaxObjects);
 }
 
 Glyph GlyphField::Template() {
@@ -98,9 +98,7 @@ void GlyphField::SetCaption(Glyph& glyph, uint8_t code) {
 void GlyphField::SetUp() {
     setUp_ = true;
     const SettingsRecord& s = variables_.SaverSettings;
-    auto warn = [this](const std::string& line) {
-        if (warn_) warn_(line);
-    };
+    const WarningSink& warn = warn_;
     if (s.NumberOfObjects > kMaxObjects) {
         warn("NumberOfObjects " + DecimalText(s.NumberOfObjects) + " is more than " +
              std::to_string(kMaxObjects) + "; using " + std::to_string(kMaxObjects));
@@ -120,12 +118,12 @@ void GlyphField::SetUp() {
     const int count = ObjectCount();
     for (int i = 0; i < count; ++i) {
         // A new element takes over the template's design values, hidden.
-        if (i >= static_cast<int>(Label1_.size())) {
+        if (i >= static_cast<int>(label1_.size())) {
             Glyph copy = Template();
             copy.visible = false;
-            Label1_.push_back(copy);
+            label1_.push_back(copy);
         }
-        Glyph& g = Label1_[i];
+        Glyph& g = label1_[i];
         // Size and visibility.
         SetFontSize(g, points);
         g.visible = true;
@@ -160,9 +158,9 @@ void GlyphField::Tick() {
     auto& dirY = variables_.DirectionY;
     auto& dirX = variables_.DirectionX;
     // The last index is fixed for the tick.
-    const int count = std::min<int>(ObjectCount(), static_cast<int>(Label1_.size()));
+    const int count = std::min<int>(ObjectCount(), static_cast<int>(label1_.size()));
     for (int i = 0; i < count; ++i) {
-        Glyph& g = Label1_[i];
+        Glyph& g = label1_[i];
         // Reseeded from the time of day before each object's draws.
         random_.Randomize(clock_.SecondsSinceMidnight());
         // The two step lengths.

@@ -8,7 +8,7 @@
 
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
-#include "platform/RandomSource.h"
+#include "ports/RandomSource.h"
 
 // One element of Label1: a self-sizing label showing one character of the pictograph font.
 // Positions and sizes are in twips.
@@ -53,7 +53,7 @@ inline constexpr int16_t kMaxObjectPoints = 144;  // two inches: larger sprites 
 class GlyphField {
 public:
     GlyphField(Variables& variables, const FieldScreen& screen, GlyphMeasure& measure,
-               RandomSource& random, DayClock& clock, WarningSink warn = {});
+               RandomSource& random, DayClock& clock, WarningSink warn);
 
     // The design-time template, element 0 before set-up.
     static Glyph Template();
@@ -65,11 +65,11 @@ public:
     // events are the caller's to process first.
     void Tick();
 
-    const std::vector<Glyph>& Label1() const { return Label1_; }
+    const std::vector<Glyph>& Label1() const { return label1_; }
     // Whether object i is painted: visible, and only once set-up has run, so the start-up's
-    // second desktop copy holds no glyph. With no objects asked for, the template stays as
-    // designed, and shows.
-    bool Shown(size_t i) const { return setUp_ && i < Label1_.size() && Label1_[i].visible; }
+    // second desktop copy holds no glyph. With no objects asked for, the template keeps its own
+    // place, size and character, and shows.
+    bool Shown(size_t i) const { return setUp_ && i < label1_.size() && label1_[i].visible; }
     // How many objects the tick moves: NumberOfObjects, within 0 .. the tables' size.
     int ObjectCount() const;
     // Bumped whenever a glyph's look (caption, size, colour, visibility) changes.
@@ -86,7 +86,7 @@ private:
     RandomSource& random_;
     DayClock& clock_;
     WarningSink warn_;
-    std::vector<Glyph> Label1_;
+    std::vector<Glyph> label1_;
     uint64_t lookVersion_ = 0;
     bool setUp_ = false;
 };

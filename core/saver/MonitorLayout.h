@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/Pixels.h"
+
 // A monitor's rectangle in the screen's pixels, origin at the top-left of the screen.
 struct MonitorRect {
     int left = 0;
@@ -17,12 +19,6 @@ struct MonitorRect {
     int Bottom() const { return top + height; }
     bool Empty() const { return width <= 0 || height <= 0; }
     friend bool operator==(const MonitorRect&, const MonitorRect&) = default;
-};
-
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
 // The smallest rectangle holding every monitor that has a size; empty when none has.

@@ -43,3 +43,9 @@ char32_t Pictograph(int code) {
     if (code < kFirstPictographCode || code > kLastPictographCode) return 0;
     return kTable[code - kFirstPictographCode];
 }
+
+char32_t ShownCharacter(int code) {
+    constexpr char32_t kMissingGlyph = U'\u25A1';  // white square
+    const char32_t cp = Pictograph(code);
+    return cp != 0 ? cp : kMissingGlyph;
+}

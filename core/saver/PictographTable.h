@@ -10,3 +10,6 @@ inline constexpr int kPictographCount = kLastPictographCode - kFirstPictographCo
 
 // The code point for a character code; codes outside 33..254 have none (0).
 char32_t Pictograph(int code);
+
+// What a glyph of this code shows: its pictograph, or a white square for a code without one.
+char32_t ShownCharacter(int code);

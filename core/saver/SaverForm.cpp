@@ -18,9 +18,11 @@ constexpr double kLongAgoMs = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-SaverForm::SaverForm(SaverWindow& window, Variables& variables, PointerCounter& pointer,
-                     GlyphField& field, WarningSink warn)
+SaverForm::SaverForm(SaverWindow& window, SaverLoop& loop, ProgramEnd& end, Variables& variables,
+                     PointerCounter& pointer, GlyphField& field, WarningSink warn)
     : window_(window),
+      loop_(loop),
+      end_(end),
       variables_(variables),
       pointer_(pointer),
       field_(field),
@@ -46,14 +48,14 @@ void SaverForm::RunPath() {
 
     // An interval of 0 or below leaves the timer inactive.
     const int interval = TickInterval(s.OverallSpeed);
-    if (interval > 0) window_.StartTimer(interval);
+    if (interval > 0) loop_.StartTimer(interval);
 
     // A monitor switched off or unplugged leaves nothing to cover; running unseen would also
     // leave nothing to take input. The window shows and takes input anyway, so input still
     // ends the saver, and covers the surface once it has a size.
     if (SurfaceEmpty()) {
         waitingForSurface_ = true;
-        if (warn_) warn_("no screen output is active; waiting for one to cover");
+        warn_("no screen output is active; waiting for one to cover");
         backColour_ = PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB);
         window_.SetBackColour(backColour_);
         ShowWindow();
@@ -63,7 +65,7 @@ void SaverForm::RunPath() {
 }
 
 bool SaverForm::SurfaceEmpty() const {
-    return !(window_.SurfaceWidthTwips() > 0 && window_.SurfaceHeightTwips() > 0);
+    return window_.Surface().size.Empty();
 }
 
 void SaverForm::CoverSurface() {
@@ -87,10 +89,10 @@ void SaverForm::CoverSurface() {
     }
 
     PlaceAuthorLabel();
-    AuthorLabel_.visible = true;
+    authorLabel_.visible = true;
 
     field_.SetUp();
-    pacing_.SetRefreshRate(window_.RefreshRateHz());
+    pacing_.SetRefreshRate(loop_.RefreshRateHz());
 
     // What the set-up placed counts as painted by this first full paint.
     window_.Repaint();
@@ -99,7 +101,6 @@ void SaverForm::CoverSurface() {
 
 void SaverForm::ConfigurePath() {
     window_.Hide();
-    window_.ShowSettingsDialog();
 }
 
 void SaverForm::ShowWindow() {
@@ -107,6 +108,7 @@ void SaverForm::ShowWindow() {
     // Input is taken once, when the window first shows; a hosted saver's input is the host's.
     if (FullScreen() && !grabbed_) {
         grabbed_ = true;
+        pointerAt_ = window_.PointerPosition();
         window_.GrabInput();
     }
 }
@@ -119,16 +121,16 @@ void SaverForm::TakeSnapshot() {
     }
     if (snapshotFailureReported_) return;
     snapshotFailureReported_ = true;
-    if (warn_) {
-        warn_("cannot copy the screen: " + taken.Reason() + "; " +
-              (hasPicture_ ? "keeping the earlier copy" : "the back colour shows instead"));
-    }
+    warn_("cannot copy the screen: " + taken.Reason() + "; " +
+          (hasPicture_ ? "keeping the earlier copy" : "the back colour shows instead"));
 }
 
 void SaverForm::PlaceAuthorLabel() {
     // Flush in the bottom-right corner the window names, in twips.
-    AuthorLabel_.top = window_.NameCornerYTwips() - AuthorLabel_.height;
-    AuthorLabel_.left = window_.NameCornerXTwips() - AuthorLabel_.width;
+    const PixelScale scale = window_.Surface().scale;
+    const PixelPoint corner = window_.NameCorner();
+    authorLabel_.top = scale.TwipsY(corner.y) - authorLabel_.height;
+    authorLabel_.left = scale.TwipsX(corner.x) - authorLabel_.width;
 }
 
 void SaverForm::SurfaceResized() {
@@ -146,7 +148,7 @@ void SaverForm::SurfaceResized() {
 void SaverForm::InputHeldElsewhere() {
     if (ended_ || inputWaitReported_) return;
     inputWaitReported_ = true;
-    if (warn_) warn_("another program holds the keyboard or pointer; waiting for it");
+    warn_("another program holds the keyboard or pointer; waiting for it");
 }
 
 void SaverForm::Form_KeyPress() {
@@ -155,10 +157,12 @@ void SaverForm::Form_KeyPress() {
     Form_Unload();
 }
 
-void SaverForm::Form_MouseMove() {
+void SaverForm::Form_MouseMove(PixelPoint at) {
     if (!FullScreen() || ended_) return;
-    ++MoveCount_;
-    if (MoveCount_ > kMovesTolerated) Form_Unload();
+    if (pointerAt_ == at) return;
+    pointerAt_ = at;
+    ++moveCount_;
+    if (moveCount_ > kMovesTolerated) Form_Unload();
 }
 
 void SaverForm::Form_MouseUp() {
@@ -169,21 +173,21 @@ void SaverForm::Form_MouseUp() {
 void SaverForm::Form_Unload() {
     if (ended_) return;
     ended_ = true;
-    window_.StopTimer();
+    loop_.StopTimer();
     // Balances the run path's one hide; a pointer never hidden is left alone.
     if (pointerHidden_) {
         pointerHidden_ = false;
         pointer_.ShowCursor(true);
         window_.PointerVisibilityChanged(pointer_.Visible());
     }
-    window_.EndProgram(kExitStatus);
+    end_.EndProgram(kExitStatus);
 }
 
 void SaverForm::Timer1_Timer() {
     // No glyphs move before there is a surface to place them on.
     if (ended_ || waitingForSurface_) return;
     // Pending input first, so an exit rule ends the saver before another hop.
-    window_.ProcessPendingEvents();
+    loop_.ProcessPendingEvents();
     if (ended_) return;
     field_.Tick();
     ++ticks_;
@@ -194,16 +198,16 @@ void SaverForm::RequestFrame() {
     // Frames follow the ticks but no faster than the pacing allows; one is asked for at a time.
     if (framePending_) return;
     framePending_ = true;
-    const double since = framedBefore_ ? window_.MonotonicMs() - lastFrameMs_ : kLongAgoMs;
-    window_.RequestFrame(pacing_.DelayMs(since));
+    const double since = framedBefore_ ? loop_.MonotonicMs() - lastFrameMs_ : kLongAgoMs;
+    loop_.RequestFrame(pacing_.DelayMs(since));
 }
 
 void SaverForm::Frame() {
     if (ended_) return;
     framePending_ = false;
-    const double start = window_.MonotonicMs();
+    const double start = loop_.MonotonicMs();
     window_.PaintFrame();
     lastFrameMs_ = start;
     framedBefore_ = true;
-    pacing_.FrameTook(window_.MonotonicMs() - start);
+    pacing_.FrameTook(loop_.MonotonicMs() - start);
 }

@@ -1,17 +1,21 @@
 // The saver form: the run and configure paths in order, the exit rules, the timer's tick, what
 // a saver hosted inside another program's window leaves alone, and the frame pacing. Written
-// against SaverWindow, so every front end shares these rules and only translates its events.
+// against its window, the event loop and the program's end, so every front end shares these
+// rules and only translates its events.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SaverLoop.h"
+#include "ports/SaverWindow.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
-#include "saver/SaverWindow.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
 struct AuthorLabel {
@@ -24,12 +28,17 @@ struct AuthorLabel {
     double width = kWidthTwips;
     double height = kHeightTwips;
     bool visible = false;
+
+    // Its box in pixels, by its edges, so it stays flush with the corner at every density.
+    PixelRect Pixels(const PixelScale& scale) const {
+        return scale.Edges(left, top, width, height);
+    }
 };
 
 class SaverForm {
 public:
-    SaverForm(SaverWindow& window, Variables& variables, PointerCounter& pointer, GlyphField& field,
-              WarningSink warn = {});
+    SaverForm(SaverWindow& window, SaverLoop& loop, ProgramEnd& end, Variables& variables,
+              PointerCounter& pointer, GlyphField& field, WarningSink warn);
 
     // Called before the run path: the saver draws inside a host's window. It does not go on
     // top, touch the pointer or grab input, and input does not end it; a close request does.
@@ -46,7 +55,7 @@ public:
     // (no screen output active) it says so, shows the window and takes input so a key still
     // ends the saver, and does the rest once the surface has a size.
     void RunPath();
-    // The window stays hidden and the settings dialog opens.
+    // The window stays hidden; the start-up opens the settings dialog.
     void ConfigurePath();
 
     // Puts FrmID into the topmost band; OnTop is -1 when that took, 0 otherwise.
@@ -54,7 +63,10 @@ public:
 
     // Raised for every key press that produces a character (the front end tells which do).
     void Form_KeyPress();
-    void Form_MouseMove();
+    // Raised for every report of the pointer's place, in the window's pixels. A report of the
+    // place the pointer already had is no movement: window systems send those of their own when
+    // a window appears or the pointer is shown or hidden.
+    void Form_MouseMove(PixelPoint at);
     void Form_MouseUp();
     // The window unloads (an exit rule or a close request): pointer back, program ended.
     void Form_Unload();
@@ -68,11 +80,11 @@ public:
     // it; the window keeps trying. Said once.
     void InputHeldElsewhere();
 
-    int16_t MoveCount() const { return MoveCount_; }
+    int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }
     bool WaitingForSurface() const { return waitingForSurface_; }
     int32_t BackColour() const { return backColour_; }
-    const AuthorLabel& Author() const { return AuthorLabel_; }
+    const AuthorLabel& Author() const { return authorLabel_; }
     const FramePacing& Pacing() const { return pacing_; }
     int64_t TickCount() const { return ticks_; }
 
@@ -88,6 +100,8 @@ private:
     bool FullScreen() const { return !hosted_ && !windowed_; }
 
     SaverWindow& window_;
+    SaverLoop& loop_;
+    ProgramEnd& end_;
     Variables& variables_;
     PointerCounter& pointer_;
     GlyphField& field_;
@@ -102,9 +116,10 @@ private:
     bool waitingForSurface_ = false;
     bool inputWaitReported_ = false;
     bool ended_ = false;
-    int16_t MoveCount_ = 0;
-    int32_t backColour_ = 0;  // black, as designed
-    AuthorLabel AuthorLabel_;
+    int16_t moveCount_ = 0;
+    std::optional<PixelPoint> pointerAt_;  // the last place reported, or known when shown
+    int32_t backColour_ = 0;  // black until the run path sets the configured colour
+    AuthorLabel authorLabel_;
 
     FramePacing pacing_;
     bool framePending_ = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/RandomSource.h"
+#include "ports/RandomSource.h"
 
 inline constexpr int16_t kFirstTint = 0;
 inline constexpr int16_t kLastTint = 16;

@@ -7,12 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-struct TwipsRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
+#include "geometry/Twips.h"
 
 struct ScrollRange {
     int16_t minimum;

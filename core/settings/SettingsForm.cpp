@@ -10,11 +10,19 @@
 #include "app/PackedColour.h"
 #include "settings/SplitColor.h"
 
+namespace {
+
+// The dialog ends the program the same way, saved or not.
+constexpr int kDialogEndStatus = 0;
+
+}  // namespace
+
 SettingsForm::SettingsForm(Variables& variables, TextStore& store, SettingsWindow& window,
-                           WarningSink warn, int32_t defaultBackColour)
+                           ProgramEnd& end, WarningSink warn, int32_t defaultBackColour)
     : variables_(variables),
       store_(store),
       window_(window),
+      end_(end),
       warn_(std::move(warn)),
       gradient_(MakeGradient()),
       currentColour_(defaultBackColour),
@@ -51,7 +59,7 @@ const std::string& SettingsForm::BoxText(ControlId box) const {
     return boxTexts_[ColumnOfBox(box)];
 }
 
-int32_t SettingsForm::BackColor(ControlId swatch) const {
+int32_t SettingsForm::BackColour(ControlId swatch) const {
     if (swatch == ControlId::CurrentColorPicture) return currentColour_;
     if (swatch == ControlId::NewColorPicture) return newColour_;
     throw std::logic_error("not a colour swatch: " + std::string(Entry(swatch).name));
@@ -96,7 +104,7 @@ void SettingsForm::SetTintIndex(int index) {
     window_.ControlChanged(ControlId::cmbObjectTint);
 }
 
-void SettingsForm::SetBackColor(ControlId swatch, int32_t colour) {
+void SettingsForm::SetBackColour(ControlId swatch, int32_t colour) {
     (swatch == ControlId::CurrentColorPicture ? currentColour_ : newColour_) = colour;
     window_.ControlChanged(swatch);
 }
@@ -115,7 +123,8 @@ void SettingsForm::Form_Load() {
 
 void SettingsForm::ShowSettings() {
     const SettingsRecord& s = variables_.SaverSettings;
-    SetBackColor(ControlId::CurrentColorPicture, PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
+    SetBackColour(ControlId::CurrentColorPicture,
+                  PackColour(s.RGBColorR, s.RGBColorG, s.RGBColorB));
     SetChecked(s.DesktopBackground == 1);
     // Any other value than 0 or 1 shows unchecked and is held as 0, which the saver treats the
     // same: the box and the record stay equal.
@@ -200,7 +209,7 @@ void SettingsForm::cmdOK_Click() {
     }
     // The dialog stays open so nothing the user chose is lost; the old file is still whole.
     const std::string location = store_.Location();
-    if (warn_) warn_("the settings could not be saved to " + location);
+    warn_("the settings could not be saved to " + location);
     window_.ShowSaveFailed(location);
 }
 
@@ -215,7 +224,7 @@ void SettingsForm::Unload() {
 
 void SettingsForm::Form_Unload() {
     ended_ = true;
-    window_.EndProgram();
+    end_.EndProgram(kDialogEndStatus);
 }
 
 void SettingsForm::GradientPicture_MouseDown(int16_t /*Button*/, int16_t /*Shift*/, double X,
@@ -224,8 +233,8 @@ void SettingsForm::GradientPicture_MouseDown(int16_t /*Button*/, int16_t /*Shift
     // The border is not part of the picture: a press there picks nothing.
     const std::optional<int32_t> colour = GradientPoint(X, Y);
     if (!colour) return;
-    SetBackColor(ControlId::CurrentColorPicture, *colour);
-    const std::array<int16_t, 3> c = SplitColor(BackColor(ControlId::CurrentColorPicture));
+    SetBackColour(ControlId::CurrentColorPicture, *colour);
+    const std::array<int16_t, 3> c = SplitColor(BackColour(ControlId::CurrentColorPicture));
     SettingsRecord& s = variables_.SaverSettings;
     s.RGBColorR = c[0];
     s.RGBColorG = c[1];
@@ -238,7 +247,7 @@ void SettingsForm::GradientPicture_MouseMove(int16_t /*Button*/, int16_t /*Shift
     if (ended_) return;
     // Outside the image (a drag that left the box) the preview keeps its last colour.
     if (const std::optional<int32_t> colour = GradientPoint(X, Y)) {
-        SetBackColor(ControlId::NewColorPicture, *colour);
+        SetBackColour(ControlId::NewColorPicture, *colour);
     }
 }
 

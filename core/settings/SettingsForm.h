@@ -12,35 +12,19 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SettingsWindow.h"
 #include "settings/Gradient.h"
 #include "settings/SettingsControls.h"
 
 // The keys a scroll bar takes while it has the focus.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
 
-// What the form asks of the window that shows it.
-class SettingsWindow {
-public:
-    virtual ~SettingsWindow() = default;
-    // The picture box and the window itself take the application icon.
-    virtual void ShowApplicationIcon(ControlId picture) = 0;
-    // The form wrote this control's state: show it again, read from the form. Showing it must
-    // not run the control's notification a second time; the form has run it already.
-    virtual void ControlChanged(ControlId control) = 0;
-    // A save failed and the dialog stays open: tell the user where it tried to save.
-    virtual void ShowSaveFailed(const std::string& location) = 0;
-    // The dialog has unloaded: end the program at once.
-    virtual void EndProgram() = 0;
-    // A control's notification (a bar's change, the check box's click) starts now; for
-    // tracing, nothing to do by default.
-    virtual void NotificationRaised(ControlId /*control*/) {}
-};
-
 class SettingsForm {
 public:
     // defaultBackColour is the toolkit's default back colour, which the swatches start in.
-    SettingsForm(Variables& variables, TextStore& store, SettingsWindow& window, WarningSink warn,
-                 int32_t defaultBackColour);
+    SettingsForm(Variables& variables, TextStore& store, SettingsWindow& window, ProgramEnd& end,
+                 WarningSink warn, int32_t defaultBackColour);
 
     // The form's own events.
     void Form_Load();
@@ -75,7 +59,7 @@ public:
     bool Checked() const { return checked_; }
     const std::vector<std::string>& TintEntries() const { return tintEntries_; }
     int TintIndex() const { return tintIndex_; }  // -1: nothing selected
-    int32_t BackColor(ControlId swatch) const;
+    int32_t BackColour(ControlId swatch) const;
     bool Ended() const { return ended_; }
     const GradientPixels& GradientImage() const { return gradient_; }
     // The packed colour shown at a point of the gradient; nothing outside the image.
@@ -111,13 +95,14 @@ private:
     void SetBoxText(ControlId box, std::string text);
     void SetChecked(bool checked);
     void SetTintIndex(int index);
-    void SetBackColor(ControlId swatch, int32_t colour);
+    void SetBackColour(ControlId swatch, int32_t colour);
     static std::size_t ColumnOfBar(ControlId bar);
     static std::size_t ColumnOfBox(ControlId box);
 
     Variables& variables_;
     TextStore& store_;
     SettingsWindow& window_;
+    ProgramEnd& end_;
     WarningSink warn_;
     GradientPixels gradient_;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/GraphicsLayer.h"
+#include "ports/GraphicsLayer.h"
 
 // Rounds to the nearest 32-bit integer, ties to even; out-of-range values clamp, NaN gives 0.
 std::int32_t RoundToInt32(double value);

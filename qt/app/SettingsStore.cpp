@@ -162,7 +162,7 @@ SettingsStore::SettingsStore(WarningSink warn)
     : path_(ConfigFolder() + kFolder + kFileName), warn_(std::move(warn)) {}
 
 void SettingsStore::Warn(const std::string& line) const {
-    if (warn_) warn_(line);
+    warn_(line);
 }
 
 void SettingsStore::LoadOnce() {

@@ -13,7 +13,7 @@ class SettingsStore final : public TextStore {
 public:
     // $XDG_CONFIG_HOME/Glimtuck/Glimtuck.ini (default ~/.config). The sink hears why a file
     // was not read or replaced, and what a save dropped from the old file.
-    explicit SettingsStore(WarningSink warn = {});
+    explicit SettingsStore(WarningSink warn);
 
     std::optional<std::string> Read(std::string_view key) override;
     void Write(std::string_view key, std::string_view text) override;

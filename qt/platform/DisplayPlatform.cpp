@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <cstring>
 
-#include "app/DisplayPlatform.h"
+#include "linux/DisplayPlatform.h"
 
 namespace {
 

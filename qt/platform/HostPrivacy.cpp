@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "snapshot/GrabPreference.h"
+#include "linux/GrabPreference.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/GraphicsLayer.h"
+#include "ports/GraphicsLayer.h"
 
 struct Picture final : PictureObject {
     explicit Picture(QImage image, QVector<QRgb> palette = {})

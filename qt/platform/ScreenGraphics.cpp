@@ -117,8 +117,8 @@ GraphicsHandle ScreenGraphics::GetDesktopWindow() {
 ScreenTwips ScreenGraphics::Screen() {
     // The whole X screen, every monitor beside this one included.
     const ScreenMetrics metrics = DesktopAreaMetrics(screen_);
-    return ScreenTwips{metrics.WidthTwips(), metrics.HeightTwips(), metrics.twipsPerPixelX,
-                       metrics.twipsPerPixelY};
+    return ScreenTwips{metrics.WidthTwips(), metrics.HeightTwips(), metrics.scale.TwipsPerPixelX(),
+                       metrics.scale.TwipsPerPixelY()};
 }
 
 GraphicsHandle ScreenGraphics::GetWindowDC(GraphicsHandle window) {

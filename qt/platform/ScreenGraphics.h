@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "platform/GraphicsLayer.h"
+#include "ports/GraphicsLayer.h"
 
 class QScreen;
 struct xcb_connection_t;

@@ -1,37 +1,25 @@
-// Screen size and twips per pixel from Qt's logical DPI.
+// Screen area and density from Qt's logical DPI.
 #include "qt/platform/ScreenMetrics.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
 
 namespace {
 
-constexpr double kFallbackDpi = 96.0;
-
-double TwipsPerPixel(double dpi) {
-    return kTwipsPerInch / (dpi > 0.0 ? dpi : kFallbackDpi);
-}
+// What a session without a screen is drawn as.
+constexpr QRect kNoScreenArea(0, 0, 640, 480);
 
 }  // namespace
-
-int ScreenMetrics::ToPixelsX(double twips) const {
-    return static_cast<int>(std::floor(twips / twipsPerPixelX));
-}
-
-int ScreenMetrics::ToPixelsY(double twips) const {
-    return static_cast<int>(std::floor(twips / twipsPerPixelY));
-}
 
 ScreenMetrics MetricsOf(const QScreen* screen) {
     ScreenMetrics metrics;
     if (screen == nullptr) {
-        metrics.geometry = QRect(0, 0, 640, 480);
+        metrics.geometry = kNoScreenArea;
         return metrics;
     }
     metrics.geometry = screen->geometry();
-    metrics.twipsPerPixelX = TwipsPerPixel(screen->logicalDotsPerInchX());
-    metrics.twipsPerPixelY = TwipsPerPixel(screen->logicalDotsPerInchY());
+    metrics.scale =
+        PixelScale::FromDpi(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
     return metrics;
 }
 

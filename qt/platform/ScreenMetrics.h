@@ -1,23 +1,24 @@
-// The screen in twips: 1440 twips per inch, so twips per pixel = 1440 / logical DPI.
+// A screen's area in Qt's logical pixels and its density, read from Qt.
 #pragma once
 
 #include <QRect>
 
-class QScreen;
+#include "geometry/Twips.h"
+#include "ports/SaverWindow.h"
 
-inline constexpr double kTwipsPerInch = 1440.0;
+class QScreen;
 
 struct ScreenMetrics {
     QRect geometry;  // logical pixels
-    double twipsPerPixelX = 15.0;
-    double twipsPerPixelY = 15.0;
+    PixelScale scale;
 
-    double WidthTwips() const { return geometry.width() * twipsPerPixelX; }
-    double HeightTwips() const { return geometry.height() * twipsPerPixelY; }
-    int ToPixelsX(double twips) const;
-    int ToPixelsY(double twips) const;
+    double WidthTwips() const { return scale.TwipsX(geometry.width()); }
+    double HeightTwips() const { return scale.TwipsY(geometry.height()); }
+    SurfaceMetrics Surface() const {
+        return SurfaceMetrics{PixelSize{geometry.width(), geometry.height()}, scale};
+    }
 };
 
-// The primary screen (or the given one); 96 DPI when the platform reports none.
+// The given screen's area and logical DPI; 640 x 480 at 96 DPI without a screen.
 ScreenMetrics MetricsOf(const QScreen* screen);
 ScreenMetrics PrimaryScreenMetrics();

@@ -1,27 +1,24 @@
-// Paints the glyph field fast: one sprite per distinct look, made once, and a damage region from
-// the glyphs' ink (GlyphDamage), so it covers little more than the ink and stays a bounded
-// number of rectangles however many glyphs move.
+// Paints the glyph field with Qt: one sprite per look drawn with QPainter, the damage as a region
+// of row spans or as the changed glyphs' ink, and the paint of a region rectangle by rectangle.
+// Where everything lies is the core's (GlyphSprites).
 #pragma once
 
-#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "qt/platform/ScreenMetrics.h"
-#include "qt/saver/PictographFont.h"
 #include "saver/GlyphDamage.h"
 #include "saver/GlyphField.h"
-#include "saver/GlyphLooks.h"
+#include "saver/GlyphSprites.h"
 
 class QPainter;
 
 class GlyphRenderer {
 public:
-    GlyphRenderer(PictographFont& font, const ScreenMetrics& metrics);
+    explicit GlyphRenderer(const ScreenMetrics& metrics);
 
     // Where a glyph's label lies, in pixels of the window.
     QRect PixelRect(const Glyph& glyph) const;
@@ -29,7 +26,7 @@ public:
     QRect InkRect(size_t i, const Glyph& glyph) const;
 
     // Brings the sprites up to the field's look (cheap when nothing changed).
-    void Sync(const GlyphField& field);
+    void Sync(const GlyphField& field) { sprites_.Sync(field); }
 
     // Everything that changed since the last call: the old and new places of each glyph that
     // moved, as spans within whole rows. The places returned count as painted.
@@ -43,8 +40,8 @@ public:
 
     // Paints the region rectangle by rectangle, each under a clip of that rectangle alone (a
     // clip of many rectangles sends the raster engine down its slow, span-by-span path): the
-    // backdrop, when given, then every shown glyph that meets the rectangle, in object order.
-    // The painter's clip is left as it was.
+    // backdrop, when given, then every glyph that meets the rectangle, in object order, where the
+    // last take of the damage counted it as painted. The painter's clip is left as it was.
     void Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
                const BackdropPainter& backdrop = {});
 
@@ -55,28 +52,21 @@ public:
         QRect rect;
         const QImage* image;
     };
-    // The shown glyphs whose ink meets bounds, in object order; valid until the next call.
+    // The glyphs whose ink meets bounds, in object order, where the last take of the damage
+    // counted them as painted; valid until the next call.
     const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
 
-private:
-    // The ink of a glyph's label, cut to its bounding box, and where that box lies in the label.
-    struct Sprite {
-        QImage image;
-        QPoint offset;
-    };
-    Sprite MakeSprite(const Glyph& glyph) const;
-    // Fills ink_ with where each glyph puts ink now.
-    void ReadInk(const GlyphField& field);
-    // Visible and among the objects the field moves.
-    static bool Shown(const GlyphField& field, size_t i);
+    // How many distinct looks have a sprite.
+    size_t Looks() const { return sprites_.Looks(); }
 
-    PictographFont& font_;
+private:
+    // A look drawn into a label of this size, cut to its ink.
+    GlyphSprite<QImage> MakeSprite(const Glyph& glyph, PixelSize label) const;
+    QSize Surface() const { return metrics_.geometry.size(); }
+
     const ScreenMetrics& metrics_;
-    SpritesByLook<Sprite> spriteOf_;  // per glyph, one shared image per look
-    GlyphDamage damage_;
+    GlyphSprites<QImage> sprites_;
     // Per frame, kept between frames to spare the allocations.
-    std::vector<::PixelRect> ink_;  // the core type, not the method
     std::vector<QRect> rects_;
-    // The glyphs a paint draws, kept between frames to spare the allocation.
     std::vector<Placed> placed_;
 };

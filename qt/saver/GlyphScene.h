@@ -1,6 +1,6 @@
-// The glyphs as the Qt front end shows them: the pictograph font, the glyph field over the
-// screen's metrics, and the renderer that paints it, assembled once for the window, the tests
-// and the benchmarks.
+// The glyphs as the Qt front end shows them: the pictograph font and the label sizes it gives,
+// the glyph field over the screen's metrics, and the renderer that paints it, assembled once for
+// the window, the tests and the benchmarks.
 #pragma once
 
 #include <utility>
@@ -13,18 +13,20 @@
 #include "qt/saver/MetricsScreen.h"
 #include "qt/saver/PictographFont.h"
 #include "saver/GlyphField.h"
+#include "saver/LabelGeometry.h"
 
 class GlyphScene {
 public:
     // The field reads the screen through metrics at every use; without a random source or a
     // clock it takes the system's.
-    GlyphScene(Variables& variables, const ScreenMetrics& metrics, WarningSink warn = {},
+    GlyphScene(Variables& variables, const ScreenMetrics& metrics, const WarningSink& warn,
                RandomSource* random = nullptr, DayClock* clock = nullptr)
         : screen(metrics),
-          font(metrics),
-          field(variables, screen, font, random != nullptr ? *random : systemRandom_,
-                clock != nullptr ? *clock : systemClock_, std::move(warn)),
-          renderer(font, metrics) {}
+          font(warn),
+          sizes(font, metrics.scale),
+          field(variables, screen, sizes, random != nullptr ? *random : systemRandom_,
+                clock != nullptr ? *clock : systemClock_, warn),
+          renderer(metrics) {}
 
 private:
     SystemRandom systemRandom_;
@@ -33,6 +35,7 @@ private:
 public:
     MetricsScreen screen;
     PictographFont font;
+    LabelSizes sizes;
     GlyphField field;
     GlyphRenderer renderer;
 };

@@ -1,23 +1,20 @@
-// The glyphs' font and label measurement.
+// The glyphs' font and label measurement on Qt.
 #include "qt/saver/PictographFont.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <algorithm>
 #include <cmath>
-
-#include "saver/PictographTable.h"
+#include <string>
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-constexpr char32_t kMissingGlyph = U'\u25A1';  // white square
+// Any size shows whether fontconfig has the family.
+constexpr int kProbePixels = 24;
 
 }  // namespace
 
-PictographFont::PictographFont(const ScreenMetrics& metrics, const WarningSink& warn)
-    : metrics_(metrics) {
-    const QFontInfo info(FontFor(18));
+PictographFont::PictographFont(const WarningSink& warn) {
+    const QFontInfo info(FontForPixels(kProbePixels));
     hasFamily_ = info.family().compare(QLatin1String(kPictographFamily), Qt::CaseInsensitive) == 0;
     if (!hasFamily_) {
         warn(std::string("font \"") + kPictographFamily +
@@ -26,39 +23,23 @@ PictographFont::PictographFont(const ScreenMetrics& metrics, const WarningSink& 
     }
 }
 
-int PictographFont::PixelSize(int16_t points) const {
-    const double dpi = kTwipsPerInch / metrics_.twipsPerPixelY;
-    return std::max(1, static_cast<int>(std::lround(points * dpi / kPointsPerInch)));
-}
-
-QFont PictographFont::FontFor(int16_t points) const {
+QFont PictographFont::FontForPixels(int pixelSize) {
     QFont font(QString::fromLatin1(kPictographFamily));
     font.setBold(true);
     font.setItalic(false);
     font.setUnderline(false);
-    font.setPixelSize(PixelSize(points));
+    font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
-QString PictographFont::Text(uint8_t code) {
-    const char32_t cp = Pictograph(code);
-    const char32_t shown = cp != 0 ? cp : kMissingGlyph;
+QString PictographFont::Text(char32_t shown) {
     return QString::fromUcs4(&shown, 1);
 }
 
-TwipsSize PictographFont::Measure(uint8_t code, int16_t points) {
-    const int pixelSize = PixelSize(points);
-    if (pixelSize != cachedPixelSize_) {
-        cache_.fill(QSizeF(-1, -1));
-        cachedPixelSize_ = pixelSize;
-    }
-    QSizeF& px = cache_[code];
-    if (px.width() < 0) {
-        const QFontMetricsF fm(FontFor(points));
-        // Whole pixels, as a label on the screen would take.
-        px = QSizeF(std::ceil(fm.horizontalAdvance(Text(code))), std::ceil(fm.height()));
-    }
-    return {static_cast<float>(px.width() * metrics_.twipsPerPixelX),
-            static_cast<float>(px.height() * metrics_.twipsPerPixelY)};
+PixelSize PictographFont::MeasureLabel(char32_t shown, int pixelSize) {
+    const QFontMetricsF metrics(FontForPixels(pixelSize));
+    // Whole pixels, as a label on the screen takes.
+    return PixelSize{static_cast<int>(std::ceil(metrics.horizontalAdvance(Text(shown)))),
+                     static_cast<int>(std::ceil(metrics.height()))};
 }

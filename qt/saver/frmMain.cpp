@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,10 +19,6 @@
 #include <cmath>
 #include <string>
 #include <utility>
-#ifdef GLIMTUCK_TICK_COUNTER
-#include <sys/resource.h>
-#include <cstdio>
-#endif
 
 #include "app/Variables.h"
 #include "qt/platform/Compositor.h"
@@ -40,9 +37,6 @@ namespace {
 constexpr int kGrabRetryMs = 50;
 // How long the second snapshot waits for the window to be on the screen with the first.
 constexpr std::chrono::milliseconds kPaintLimit{1000};
-#ifdef GLIMTUCK_TICK_COUNTER
-constexpr int kMillisecondsPerSecond = 1000;
-#endif
 
 // Large images freed (a screen's copy, its transfer) leave the allocator's heaps resident
 // until they are handed back to the system.
@@ -61,8 +55,9 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       warn_(warn),
       metrics_(DesktopAreaMetrics()),
       scene_(variables, metrics_, warn),
-      form_(*this, variables, pointer, scene_.field, warn) {
-    // Window lists and screen readers show it: a name, not the design caption "1".
+      form_(*this, *this, *this, variables, pointer, scene_.field, warn),
+      tickReport_(form_) {
+    // Window lists and screen readers show the window by its title: the program's name.
     setWindowTitle(QStringLiteral("Glimtuck"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -70,8 +65,8 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
     setFocusPolicy(Qt::StrongFocus);
     authorColour_ = FromPacked(form_.Author().foreColour);
 
-    Timer1_.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1_, &QTimer::timeout, this, [this] { form_.Timer1_Timer(); });
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, [this] { form_.Timer1_Timer(); });
 
     grabRetry_.setInterval(kGrabRetryMs);
     connect(&grabRetry_, &QTimer::timeout, this, &frmMain::TryGrab);
@@ -90,29 +85,10 @@ frmMain::~frmMain() {
     }
 }
 
-void frmMain::RunPath() {
-    if (!Hosted() && !form_.Windowed()) {
-        connect(&areaWatch_, &DesktopAreaWatch::Changed, this, &frmMain::DesktopAreaChanged,
-                Qt::UniqueConnection);
-    }
-    form_.RunPath();
-#ifdef GLIMTUCK_TICK_COUNTER
-    runClock_.start();
-    startCpu_ = ProcessCpuSeconds();
-    std::fprintf(stderr, "glimtuck-bench start\n");
-    std::fflush(stderr);
-    bool ok = false;
-    const int seconds = qEnvironmentVariableIntValue("GLIMTUCK_BENCH_SECONDS", &ok);
-    if (ok && seconds > 0) {
-        QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
-                           &frmMain::ReportTicks);
-    }
-#endif
-}
-
-void frmMain::ConfigurePath(std::function<void()> showSettings) {
-    showSettings_ = std::move(showSettings);
-    form_.ConfigurePath();
+void frmMain::WatchDesktopArea() {
+    if (Hosted() || form_.Windowed()) return;
+    connect(&areaWatch_, &DesktopAreaWatch::Changed, this, &frmMain::DesktopAreaChanged,
+            Qt::UniqueConnection);
 }
 
 bool frmMain::UseHostWindow(WId host, QSize size, PicturePtr hostPicture) {
@@ -229,6 +205,11 @@ bool frmMain::WaitUntilShown() {
     return static_cast<bool>(PaintAndSync(*this, kPaintLimit));
 }
 
+std::optional<PixelPoint> frmMain::PointerPosition() const {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    return PixelPoint{at.x(), at.y()};
+}
+
 void frmMain::PointerVisibilityChanged(bool visible) {
     if (visible) {
         unsetCursor();
@@ -238,11 +219,11 @@ void frmMain::PointerVisibilityChanged(bool visible) {
 }
 
 void frmMain::StartTimer(int intervalMs) {
-    Timer1_.start(intervalMs);
+    timer1_.start(intervalMs);
 }
 
 void frmMain::StopTimer() {
-    Timer1_.stop();
+    timer1_.stop();
 }
 
 void frmMain::ProcessPendingEvents() {
@@ -311,24 +292,16 @@ void frmMain::TryGrab() {
     if (!grabRetry_.isActive()) grabRetry_.start();
 }
 
-void frmMain::ShowSettingsDialog() {
-    if (showSettings_) showSettings_();
-}
-
 void frmMain::EndProgram(int status) {
     grabRetry_.stop();
     frameTimer_.stop();
     if (endProgram_) endProgram_(status);
 }
 
-double frmMain::NameCornerXTwips() const {
-    if (Hosted() || form_.Windowed()) return SurfaceWidthTwips();
-    return DesktopNameCorner().x() * metrics_.twipsPerPixelX;
-}
-
-double frmMain::NameCornerYTwips() const {
-    if (Hosted() || form_.Windowed()) return SurfaceHeightTwips();
-    return DesktopNameCorner().y() * metrics_.twipsPerPixelY;
+PixelPoint frmMain::NameCorner() const {
+    if (Hosted() || form_.Windowed()) return SaverWindow::NameCorner();
+    const QPoint corner = DesktopNameCorner();
+    return PixelPoint{corner.x(), corner.y()};
 }
 
 void frmMain::DesktopAreaChanged() {
@@ -346,9 +319,8 @@ void frmMain::DesktopAreaChanged() {
 }
 
 QRect frmMain::AuthorLabelRect() const {
-    const AuthorLabel& label = form_.Author();
-    return QRect(metrics_.ToPixelsX(label.left), metrics_.ToPixelsY(label.top),
-                 metrics_.ToPixelsX(label.width), metrics_.ToPixelsY(label.height));
+    const ::PixelRect box = form_.Author().Pixels(metrics_.scale);
+    return QRect(box.left, box.top, box.width, box.height);
 }
 
 void frmMain::ChoosePaintPath() {
@@ -361,7 +333,7 @@ void frmMain::ChoosePaintPath() {
         setAttribute(Qt::WA_PaintOnScreen);
         return;
     }
-    if (warn_) warn_("frames painted by Qt: " + why);
+    warn_("frames painted by Qt: " + why);
 }
 
 QPaintEngine* frmMain::paintEngine() const {
@@ -439,8 +411,9 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
     if (EndsSaver(KeyKindOf(*event), event->text().toStdString())) form_.Form_KeyPress();
 }
 
-void frmMain::mouseMoveEvent(QMouseEvent*) {
-    form_.Form_MouseMove();
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    form_.Form_MouseMove(PixelPoint{at.x(), at.y()});
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*) {
@@ -451,24 +424,3 @@ void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     form_.Form_Unload();
 }
-
-#ifdef GLIMTUCK_TICK_COUNTER
-// Benchmark builds only: ticks and CPU time since the run path ended, then the normal unload.
-double frmMain::ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
-}
-
-void frmMain::ReportTicks() {
-    const double seconds = runClock_.nsecsElapsed() / 1e9;
-    const double cpu = ProcessCpuSeconds() - startCpu_;
-    const auto ticks = static_cast<long long>(form_.TickCount());
-    std::fprintf(stderr,
-                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
-                 ticks, seconds, ticks / seconds, cpu);
-    std::fflush(stderr);
-    form_.Form_Unload();
-}
-#endif

@@ -17,29 +17,33 @@
 
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SaverLoop.h"
+#include "ports/SaverWindow.h"
 #include "qt/platform/DesktopArea.h"
 #include "qt/platform/Picture.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/saver/GlyphScene.h"
+#include "qt/saver/TickReport.h"
 #include "saver/SaverForm.h"
-#include "saver/SaverWindow.h"
 
 struct Variables;
 class XRenderFrames;
 
-class frmMain : public QWidget, private SaverWindow {
+class frmMain : public QWidget, private SaverWindow, private SaverLoop, private ProgramEnd {
     Q_OBJECT
 
 public:
     // endProgram ends the program at once with a status; the form calls it once, on unload.
     // warn receives the window's warnings (a failed desktop copy, out-of-range settings).
     frmMain(Variables& variables, PointerCounter& pointer, std::function<void(int)> endProgram,
-            WarningSink warn = {}, QWidget* parent = nullptr);
+            WarningSink warn, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    void RunPath();
-    // The settings dialog is opened by showSettings.
-    void ConfigurePath(std::function<void()> showSettings);
+    // Full screen: the window follows monitors that come, go or change size (RandR).
+    void WatchDesktopArea();
+    // The run path has ended and the events begin.
+    void StartTickReport() { tickReport_.Start(); }
 
     // Host mode, called before RunPath: the saver draws inside the screensaver host's window
     // `host` (of the given size, in device pixels) instead of covering the screen; the host's
@@ -58,7 +62,7 @@ public:
     SaverForm& Form() { return form_; }
     const SaverForm& Form() const { return form_; }
     SaverWindow& Window() { return *this; }
-    const QTimer& Timer1() const { return Timer1_; }
+    const QTimer& Timer1() const { return timer1_; }
     QRect AuthorLabelRect() const;  // in pixels
     QColor BackColour() const { return backColour_; }
     // The desktop snapshot the window shows, or none.
@@ -80,24 +84,24 @@ private:
     void Show() override;
     void Hide() override;
     bool SetTopmost() override;
-    double SurfaceWidthTwips() const override { return metrics_.WidthTwips(); }
-    double SurfaceHeightTwips() const override { return metrics_.HeightTwips(); }
-    double NameCornerXTwips() const override;
-    double NameCornerYTwips() const override;
+    SurfaceMetrics Surface() const override { return metrics_.Surface(); }
+    PixelPoint NameCorner() const override;
     void SetBackColour(int32_t packedColour) override;
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
+    std::optional<PixelPoint> PointerPosition() const override;
     void PointerVisibilityChanged(bool visible) override;
+    void GrabInput() override;
+    void PaintFrame() override;
+    void Repaint() override;
+    // SaverLoop
     void StartTimer(int intervalMs) override;
     void StopTimer() override;
     void ProcessPendingEvents() override;
     void RequestFrame(int delayMs) override;
-    void PaintFrame() override;
-    void Repaint() override;
     double RefreshRateHz() const override;
     double MonotonicMs() const override;
-    void GrabInput() override;
-    void ShowSettingsDialog() override;
+    // ProgramEnd
     void EndProgram(int status) override;
 
     PicturePtr TakeBackdrop();
@@ -115,13 +119,12 @@ private:
 
     std::function<void(int)> endProgram_;
     WarningSink warn_;
-    std::function<void()> showSettings_;
     ScreenMetrics metrics_;
     DesktopAreaWatch areaWatch_;
     GlyphScene scene_;
     SaverForm form_;
 
-    QTimer Timer1_;
+    QTimer timer1_;
     QTimer grabRetry_;
     bool keyboardGrabbed_ = false;
     bool pointerGrabbed_ = false;
@@ -136,10 +139,5 @@ private:
     std::unique_ptr<XRenderFrames> serverFrames_;
     PicturePtr pictureOnServer_;  // what picture_ was set to once uploaded
     bool paintPathChosen_ = false;
-#ifdef GLIMTUCK_TICK_COUNTER
-    void ReportTicks();
-    static double ProcessCpuSeconds();
-    double startCpu_ = 0;
-    QElapsedTimer runClock_;
-#endif
+    TickReport tickReport_;
 };

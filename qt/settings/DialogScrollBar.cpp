@@ -1,13 +1,10 @@
-// The dialog's scroll bar: the thin-thumb style, the fine drag and the keys.
+// The dialog's scroll bar: the thin-thumb style and the keys.
 #include "qt/settings/DialogScrollBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QStyleOptionSlider>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -16,8 +13,9 @@ namespace {
 // to be pressed.
 constexpr int kThumbPixels = 6;
 
-// The application's own style, with a thin thumb, and a trough click that steps by the large
-// step rather than jumping to the pointer.
+// The application's own style, with a thin thumb, a trough click that steps by the large step
+// rather than jumping to the pointer, and a dragged thumb that follows the pointer however far
+// it leaves the bar instead of snapping back.
 class ThinThumbStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -25,6 +23,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_ScrollBarSliderMin) return kThumbPixels;
+        if (metric == PM_MaximumDragDistance) return -1;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -82,46 +81,5 @@ void DialogScrollBar::keyPressEvent(QKeyEvent* event) {
         return;
     }
     onKey(*key);
-    event->accept();
-}
-
-void DialogScrollBar::mousePressEvent(QMouseEvent* event) {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    const QStyle::SubControl hit = style()->hitTestComplexControl(
-        QStyle::CC_ScrollBar, &option, event->position().toPoint(), this);
-    if (event->button() != Qt::LeftButton || hit != QStyle::SC_ScrollBarSlider) {
-        QScrollBar::mousePressEvent(event);
-        return;
-    }
-    // The thumb follows the pointer's travel, one value per pixel, rather than its place in a
-    // groove far shorter than the range: every value can be reached, and a small movement is a
-    // small change. The pointer may leave the bar while the button is held.
-    dragging_ = true;
-    pressX_ = event->position().x();
-    pressValue_ = value();
-    setSliderDown(true);
-    event->accept();
-}
-
-void DialogScrollBar::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) {
-        QScrollBar::mouseMoveEvent(event);
-        return;
-    }
-    const int travel = static_cast<int>(std::lround(event->position().x() - pressX_));
-    // Held here until released: the value, and the number box with it, change on release.
-    setSliderPosition(pressValue_ + travel);
-    event->accept();
-}
-
-void DialogScrollBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (!dragging_) {
-        QScrollBar::mouseReleaseEvent(event);
-        return;
-    }
-    if (event->button() != Qt::LeftButton) return;
-    dragging_ = false;
-    setSliderDown(false);
     event->accept();
 }

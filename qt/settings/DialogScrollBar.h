@@ -1,5 +1,5 @@
 // The dialog's scroll bar on Qt: a thin thumb that leaves a trough to click even at a few dozen
-// pixels, a drag that moves one value per pixel of pointer travel, and its keys handed to the
+// pixels, a thumb that stays under the pointer while dragged, and its keys handed to the
 // settings form.
 #pragma once
 
@@ -19,12 +19,4 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool dragging_ = false;
-    double pressX_ = 0;
-    int pressValue_ = 0;
 };

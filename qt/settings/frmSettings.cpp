@@ -2,6 +2,7 @@
 // them and the settings form: the form's state in, the user's actions out.
 #include "qt/settings/frmSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,7 +80,7 @@ ColourSwatch::ColourSwatch(QWidget* parent, bool sunkenBorder) : QFrame(parent) 
     if (sunkenBorder) SetSunkenBorder(*this);
 }
 
-void ColourSwatch::SetBackColor(int32_t packed) {
+void ColourSwatch::SetBackColour(int32_t packed) {
     backColour_ = FromPacked(packed);
     update();
 }
@@ -134,12 +135,13 @@ frmSettings::frmSettings(Variables& variables, TextStore& store, std::function<v
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       endProgram_(std::move(endProgram)),
       metrics_(PrimaryScreenMetrics()),
-      form_(variables, store, *this, std::move(warn), ToPacked(palette().color(QPalette::Button))) {
+      form_(variables, store, *this, *this, std::move(warn),
+            ToPacked(palette().color(QPalette::Button))) {
     setObjectName(Text(kSettingsWindow.name));
     setWindowTitle(Text(kSettingsWindow.caption));
     setFont(Face(kSettingsWindow.font));
-    const QSize client(metrics_.ToPixelsX(kSettingsWindow.clientWidth),
-                       metrics_.ToPixelsY(kSettingsWindow.clientHeight));
+    const QSize client(metrics_.scale.PlaceX(kSettingsWindow.clientWidth),
+                       metrics_.scale.PlaceY(kSettingsWindow.clientHeight));
     if (kSettingsWindow.fixedFrame) {
         setFixedSize(client);
         setSizeGripEnabled(false);
@@ -158,11 +160,8 @@ QMessageBox* frmSettings::SaveErrorBox() const {
 }
 
 void frmSettings::Place(QWidget& control, const TwipsRect& twips) const {
-    // Edges rather than sizes are converted, so neighbours keep meeting where they meet.
-    const int left = metrics_.ToPixelsX(twips.left);
-    const int top = metrics_.ToPixelsY(twips.top);
-    control.setGeometry(left, top, metrics_.ToPixelsX(twips.left + twips.width) - left,
-                        metrics_.ToPixelsY(twips.top + twips.height) - top);
+    const PixelRect r = metrics_.scale.Edges(twips);
+    control.setGeometry(r.left, r.top, r.width, r.height);
 }
 
 QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
@@ -190,7 +189,7 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
                 }
                 case PictureRole::BackColour: {
                     auto* swatch = new ColourSwatch(this, entry.sunkenBorder);
-                    swatch->SetBackColor(form_.BackColor(id));
+                    swatch->SetBackColour(form_.BackColour(id));
                     return swatch;
                 }
                 case PictureRole::ApplicationIcon:
@@ -241,8 +240,8 @@ QWidget* frmSettings::CreateControl(const ControlEntry& entry) {
         }
         case ControlKind::PushButton: {
             auto* button = new QPushButton(Text(entry.text), this);
-            button->setAutoDefault(true);
-            // The default button takes Enter unless another button has the focus.
+            // Enter is the form's to decide (keyPressEvent), not the button's own.
+            button->setAutoDefault(false);
             button->setDefault(entry.isDefault);
             connect(button, &QPushButton::clicked, this, [this, id] { form_.UserClicked(id); });
             return button;
@@ -269,8 +268,8 @@ void frmSettings::CreateControls() {
         control->setFont(Face(entry->font));
         if (!entry->tabStop) control->setFocusPolicy(Qt::NoFocus);
         if (entry->autoSize) {
-            control->move(metrics_.ToPixelsX(entry->place.left),
-                          metrics_.ToPixelsY(entry->place.top));
+            control->move(metrics_.scale.PlaceX(entry->place.left),
+                          metrics_.scale.PlaceY(entry->place.top));
         } else {
             Place(*control, entry->place);
         }
@@ -293,6 +292,27 @@ void frmSettings::CreateControls() {
         previous = Widget(id);
     }
     Widget(kSettingsTabOrder.front())->setFocus();
+    ShowDefaultButton(SettingsForm::ButtonForEnter(kSettingsTabOrder.front()));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && (now == this || isAncestorOf(now)))
+            ShowDefaultButton(SettingsForm::ButtonForEnter(IdOf(now)));
+    });
+}
+
+ControlId frmSettings::IdOf(const QWidget* widget) const {
+    for (const ControlEntry& entry : kSettingsControls) {
+        const QWidget* control = Widget(entry.id);
+        if (control != nullptr && (control == widget || control->isAncestorOf(widget)))
+            return entry.id;
+    }
+    return ControlId::lblObjectTint;
+}
+
+void frmSettings::ShowDefaultButton(ControlId pushed) {
+    for (const ControlEntry& entry : kSettingsControls) {
+        if (entry.kind != ControlKind::PushButton) continue;
+        qobject_cast<QPushButton*>(Widget(entry.id))->setDefault(entry.id == pushed);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +353,7 @@ void frmSettings::ControlChanged(ControlId id) {
         }
         case ControlKind::PictureBox:
             if (auto* swatch = qobject_cast<ColourSwatch*>(control))
-                swatch->SetBackColor(form_.BackColor(id));
+                swatch->SetBackColour(form_.BackColour(id));
             break;
         case ControlKind::Label:
         case ControlKind::PushButton:
@@ -354,7 +374,7 @@ void frmSettings::ShowSaveFailed(const std::string& location) {
     saveError_->open();
 }
 
-void frmSettings::EndProgram() {
+void frmSettings::EndProgram(int /*status*/) {
     if (endProgram_) endProgram_();
     // Only reached when the ending returns (a test): nothing of the dialog runs any more.
     hide();
@@ -367,16 +387,29 @@ void frmSettings::reject() {
     form_.UserClicked(kCancelButton);
 }
 
+namespace {
+
+bool IsEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+void frmSettings::keyPressEvent(QKeyEvent* event) {
+    // The focused control left Enter to the dialog (a push button no longer takes it itself).
+    if (IsEnter(*event)) {
+        event->accept();
+        form_.UserPressedEnter(IdOf(focusWidget()));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool frmSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (const ControlEntry& entry : kSettingsControls) {
-                if (Widget(entry.id) != watched) continue;
-                form_.UserPressedEnter(entry.id);
-                return true;
-            }
-        }
+    // The notice box would take Enter as a line break.
+    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+        form_.UserPressedEnter(IdOf(qobject_cast<QWidget*>(watched)));
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

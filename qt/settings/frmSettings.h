@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/Warning.h"
+#include "ports/ProgramEnd.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
@@ -26,7 +27,7 @@ class ColourSwatch : public QFrame {
 
 public:
     ColourSwatch(QWidget* parent, bool sunkenBorder);
-    void SetBackColor(int32_t packed);
+    void SetBackColour(int32_t packed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,7 +56,7 @@ private:
     QImage image_;
 };
 
-class frmSettings : public QDialog, private SettingsWindow {
+class frmSettings : public QDialog, private SettingsWindow, private ProgramEnd {
     Q_OBJECT
 
 public:
@@ -74,18 +75,25 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter, wherever the focus is, goes to the form's rule.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowApplicationIcon(ControlId picture) override;
     void ControlChanged(ControlId control) override;
     void ShowSaveFailed(const std::string& location) override;
-    void EndProgram() override;
+    // ProgramEnd
+    void EndProgram(int status) override;
 
     void CreateControls();
     QWidget* CreateControl(const ControlEntry& entry);
     void Place(QWidget& control, const TwipsRect& twips) const;
     QWidget* Widget(ControlId id) const { return controls_[Index(id)]; }
+    // The control a widget is, or holds; a label's when none.
+    ControlId IdOf(const QWidget* widget) const;
+    // The button that Enter presses wears the default border.
+    void ShowDefaultButton(ControlId pushed);
 
     std::function<void()> endProgram_;
     ScreenMetrics metrics_;

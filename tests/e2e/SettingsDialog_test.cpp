@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,33 @@ protected:
     }
 
     Rgb ScreenAt(int x, int y) const { return server.Grab(x, y, 1, 1).At(0, 0); }
+
+    // The middle column of a bar's thumb, on the screen: the longest run of the bar's middle
+    // row, between its 14-pixel arrow buttons, that is not the groove's colour (the commonest
+    // one there).
+    int ThumbMiddle(int barX, int barY, int barWidth) const {
+        const int left = barX + 14;
+        const e2e::Image row = server.Grab(left, barY + 8, barWidth - 28, 1);
+        std::map<uint32_t, int> counts;
+        for (uint32_t p : row.pixels)
+            ++counts[p];
+        const uint32_t groove =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                return a.second < b.second;
+            })->first;
+        int best = -1, bestLength = 0;
+        for (int x = 0; x < row.width;) {
+            int end = x;
+            while (end < row.width && row.pixels[size_t(end)] != groove)
+                ++end;
+            if (end - x > bestLength) {
+                best = x;
+                bestLength = end - x;
+            }
+            x = end + 1;
+        }
+        return best < 0 ? -1 : left + best + (bestLength - 1) / 2;
+    }
 
     void ClickAt(int x, int y, unsigned button = 1) const {
         server.MovePointer(x, y);
@@ -189,12 +217,27 @@ TEST_F(SettingsDialogE2E, BarsFollowDragsTroughArrowsAndKeysAndEnterInTheNoticeI
     };
     const auto release = [&] { server.ReleaseButton(1); };
 
-    // HScroll1 (160, 128; 49 wide) at 100: its thumb at 181..186. A drag of 20 pixels to the
-    // right, past the bar's end, is 20 values.
+    // HScroll1 (160, 128; 49 wide) at 100: its thumb at 181..186 in a groove of 174..194.
+    // Dragged, the thumb follows the pointer while the number box above it (160, 104; 24 high)
+    // keeps the old number; past the bar's end the thumb stops at 189..194, and the box shows
+    // 200 once the button is released.
+    const auto thumb = [&] { return ThumbMiddle(x0 + 160, y0 + 128, 49); };
+    const auto numberBox = [&] { return server.Grab(x0 + 160, y0 + 104, 49, 24).pixels; };
+    const auto boxBefore = numberBox();
+    const int thumbBefore = thumb();
     press(183, 136);
-    for (const int x : {188, 195, 203})
+    server.MovePointer(x0 + 188, y0 + 136);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return thumb() == thumbBefore + 5; }, 5s))
+        << "the thumb's middle moved by " << thumb() - thumbBefore << " for 5 pixels";
+    EXPECT_TRUE(numberBox() == boxBefore) << "the number box changed during the drag";
+    for (const int x : {195, 203, 230})
         server.MovePointer(x0 + x, y0 + 136);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return thumb() == thumbBefore + 8; }, 5s))
+        << "the thumb's middle moved by " << thumb() - thumbBefore << " past the end";
+    EXPECT_TRUE(numberBox() == boxBefore) << "the number box changed during the drag";
     release();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return numberBox() != boxBefore; }, 5s))
+        << "the number box kept its number after the release";
 
     // HScroll2 (232, 128; 57 wide) at 30, its thumb at 263..268: the trough left of it takes
     // 10, the right arrow button adds 1.
@@ -222,7 +265,7 @@ TEST_F(SettingsDialogE2E, BarsFollowDragsTroughArrowsAndKeysAndEnterInTheNoticeI
     EXPECT_EQ(*status, 0);
     const auto stored = config.Read();
     ASSERT_EQ(stored.size(), 9u);
-    EXPECT_EQ(stored.at("NumberOfObjects"), "120");
+    EXPECT_EQ(stored.at("NumberOfObjects"), "200");
     EXPECT_EQ(stored.at("ObjectSize"), "21");
     EXPECT_EQ(stored.at("JumpSpeed"), "28");
     EXPECT_EQ(stored.at("OverallSpeed"), "13");

@@ -42,7 +42,7 @@ bool InLabelArea(int x, int y) {
     return x >= kWidth - kLabelAreaWidth && y >= kHeight - kLabelAreaHeight;
 }
 
-// With no objects asked for, the glyph template stays where it was designed, near the top-left
+// With no objects asked for, the glyph template keeps its own place, near the top-left
 // corner (at every scale the test uses).
 constexpr int kTemplateArea = 96;
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "XHarness.h"
@@ -86,6 +88,14 @@ TEST(Switches, FormsThatEndAtOnce) {
     const std::vector<Case> cases = {
         {"--help, no display", {"--help"}, {}, 0, "Usage: glimtuck [/s | /p", 0, ""},
         {"--version, no display", {"--version"}, {}, 0, "glimtuck " GLIMTUCK_VERSION "\n", 0, ""},
+        {"-help, as XScreenSaver's hacks take it",
+         {"-help"},
+         {},
+         0,
+         "Usage: glimtuck [/s | /p",
+         0,
+         ""},
+        {"-h", {"-h"}, {}, 0, "Usage: glimtuck [/s | /p", 0, ""},
         {"--help under a host", {"--help"}, {{"XSCREENSAVER_WINDOW", "0x1"}}, 0, "Usage:", 0, ""},
         {"unknown switch under a host",
          {"-rooted"},
@@ -167,6 +177,21 @@ std::string Hex(Window w) {
     return text;
 }
 
+// The arguments xscreensaver-settings gives the program: each <command arg="..."/> of the
+// installed configuration file, split at blanks, in order.
+std::vector<std::string> XScreenSaverConfigArguments() {
+    const std::string xml = Slurp(GLIMTUCK_XSCREENSAVER_CONFIG);
+    const std::regex command(R"re(<command\s+arg="([^"]*)"\s*/>)re");
+    std::vector<std::string> args;
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), command);
+         m != std::sregex_iterator(); ++m) {
+        std::istringstream words((*m)[1].str());
+        for (std::string word; words >> word;)
+            args.push_back(word);
+    }
+    return args;
+}
+
 }  // namespace
 
 // XScreenSaver's forms run the saver where they say: the whole screen, a named window, or an
@@ -195,8 +220,14 @@ TEST(Switches, XScreenSaversFormsRunTheSaverWhereTheySay) {
         std::map<std::string, std::string> env;
         Where where;
     };
+    // xscreensaver-settings takes only switches that begin with a hyphen.
+    const std::vector<std::string> configArgs = XScreenSaverConfigArguments();
+    ASSERT_FALSE(configArgs.empty());
+    for (const std::string& arg : configArgs)
+        EXPECT_EQ(arg.rfind('-', 0), 0u) << arg;
     const std::vector<Case> cases = {
         {"-root", {"-root"}, {}, Where::Screen},
+        {"the XScreenSaver configuration's command", configArgs, {}, Where::Screen},
         {"--root", {"--root"}, {}, Where::Screen},
         {"-root under a host", {"-root"}, {{"XSCREENSAVER_WINDOW", Hex(host)}}, Where::Host},
         {"--window-id, hexadecimal", {"--window-id", Hex(host)}, {}, Where::Host},

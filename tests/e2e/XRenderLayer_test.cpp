@@ -19,6 +19,7 @@
 #include "qt/saver/PictographFont.h"
 #include "qt/saver/XRenderFrames.h"
 #include "saver/GlyphField.h"
+#include "saver/LabelGeometry.h"
 // Xlib last: its macros clash with Qt's names.
 #include "XHarness.h"
 
@@ -79,9 +80,10 @@ protected:
         variables.SaverSettings = DefaultSettings();
         variables.SaverSettings.NumberOfObjects = 60;
         variables.SaverSettings.ObjectSize = 30;
-        font = std::make_unique<PictographFont>(metrics);
-        field = std::make_unique<GlyphField>(variables, screen, *font, random, clock);
-        renderer = std::make_unique<GlyphRenderer>(*font, metrics);
+        font = std::make_unique<PictographFont>(ignore);
+        sizes = std::make_unique<LabelSizes>(*font, metrics.scale);
+        field = std::make_unique<GlyphField>(variables, screen, *sizes, random, clock, ignore);
+        renderer = std::make_unique<GlyphRenderer>(metrics);
         field->SetUp();
         renderer->TakeDamage(*field);
         // Made with the application, so text in it takes the screen's resolution.
@@ -148,7 +150,9 @@ protected:
     MetricsScreen screen{metrics};
     SystemRandom random{1234};
     SystemDayClock clock;
+    WarningSink ignore = [](const std::string&) {};
     std::unique_ptr<PictographFont> font;
+    std::unique_ptr<LabelSizes> sizes;
     std::unique_ptr<GlyphField> field;
     std::unique_ptr<GlyphRenderer> renderer;
     QImage picture = Backdrop();

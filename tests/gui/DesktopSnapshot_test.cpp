@@ -6,9 +6,10 @@
 #include <QImage>
 #include <QScreen>
 
+#include "Warnings.h"
 #include "app/Variables.h"
-#include "qt/saver/frmMain.h"
 #include "qt/platform/Picture.h"
+#include "qt/saver/frmMain.h"
 
 TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBackColour) {
     Variables variables;
@@ -18,8 +19,9 @@ TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBack
     variables.SaverSettings.RGBColorG = 20;
     variables.SaverSettings.RGBColorB = 230;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [](int) {});
-    window.RunPath();
+    frmMain window(
+        variables, pointer, [](int) {}, IgnoreWarning);
+    window.Form().RunPath();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.BackColour(), QColor(10, 20, 230));
     ASSERT_TRUE(window.Backdrop());

@@ -17,7 +17,10 @@
 #include "qt/saver/GlyphScene.h"
 #include "qt/saver/PictographFont.h"
 #include "qt/saver/frmMain.h"
+#include "saver/LabelGeometry.h"
 #include "saver/PictographTable.h"
+
+#include "Warnings.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST(PictographFont, EveryCodeDrawsAPictureInDejaVuSansBold) {
     const QRawFont raw(file, 40);
     ASSERT_TRUE(raw.isValid());
     for (int code = kFirstPictographCode; code <= kLastPictographCode; ++code) {
-        const QString text = PictographFont::Text(static_cast<uint8_t>(code));
+        const QString text = PictographFont::Text(ShownCharacter(code));
         const char32_t cp = Pictograph(code);
         EXPECT_TRUE(raw.supportsCharacter(cp)) << code;
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
@@ -53,10 +56,11 @@ TEST(PictographFont, EveryCodeDrawsAPictureInDejaVuSansBold) {
 TEST(PictographFont, LabelsSizeThemselvesToCharacterAndFontSize) {
     ScreenMetrics metrics;  // 15 twips per pixel
     metrics.geometry = QRect(0, 0, 1920, 1080);
-    PictographFont font(metrics);
+    PictographFont font(IgnoreWarning);
+    LabelSizes sizes(font, metrics.scale);
     EXPECT_TRUE(font.HasFamily());
-    const TwipsSize small = font.Measure('C', 18);
-    const TwipsSize large = font.Measure('C', 36);
+    const TwipsSize small = sizes.Measure('C', 18);
+    const TwipsSize large = sizes.Measure('C', 36);
     EXPECT_GT(small.width, 0);
     EXPECT_GT(small.height, small.width * 0.5f);
     EXPECT_NEAR(large.height / small.height, 2.0f, 0.15f);
@@ -66,7 +70,7 @@ TEST(PictographFont, LabelsSizeThemselvesToCharacterAndFontSize) {
     // Characters differ in width: the size follows the character.
     bool differs = false;
     for (int code = kFirstPictographCode; code <= kLastPictographCode; ++code) {
-        differs |= font.Measure(static_cast<uint8_t>(code), 18).width != small.width;
+        differs |= sizes.Measure(static_cast<uint8_t>(code), 18).width != small.width;
     }
     EXPECT_TRUE(differs);
 }
@@ -96,7 +100,7 @@ struct OneGlyphField {
     Variables variables;
     Fixed random;
     Clock clock;
-    GlyphScene scene{variables, metrics, {}, &random, &clock};
+    GlyphScene scene{variables, metrics, IgnoreWarning, &random, &clock};
     PictographFont& font = scene.font;
     GlyphField& field = scene.field;
     GlyphRenderer& renderer = scene.renderer;
@@ -151,13 +155,44 @@ TEST(GlyphRenderer, DamageCoversOldAndNewPlacesInWholeRowsAndPaintDrawsOnlyThere
     EXPECT_EQ(CountNear(image, image.rect(), glyph, 40), CountNear(image, second, glyph, 40));
 }
 
+TEST(GlyphRenderer, APaintBetweenFramesLeavesNothingBehindOnceTheNextFrameIsPainted) {
+    // Frame, tick, a paint of part of the surface before the next frame (an expose under a
+    // compositor, a busy machine's late repaint), tick, frame: the surface then equals a whole
+    // paint of the field. A paint that drew the glyph where the field had it at the expose would
+    // leave that image, which no frame repaints.
+    OneGlyphField f;
+    const QColor back(128, 0, 0);
+    const auto paint = [&](QImage& image, const QRegion& region) {
+        QPainter painter(&image);
+        f.renderer.Paint(painter, region, f.field,
+                         [&](QPainter& p, const QRect& part) { p.fillRect(part, back); });
+    };
+    QImage screen(640, 480, QImage::Format_RGB32);
+    screen.fill(back);
+    paint(screen, f.renderer.TakeDamage(f.field));
+    f.field.Tick();
+    paint(screen, QRegion(f.renderer.InkRect(0, f.field.Label1()[0])));  // the expose
+    f.field.Tick();
+    paint(screen, f.renderer.TakeDamage(f.field));
+
+    QImage whole(640, 480, QImage::Format_RGB32);
+    paint(whole, QRegion(whole.rect()));
+    int stale = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            stale += screen.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(stale, 0) << "pixels of an earlier place left on the surface";
+    EXPECT_GT(CountNear(whole, whole.rect(), QColor(191, 191, 191), 40), 20) << "the glyph shows";
+}
+
 TEST(frmMainGlyphs, RunPathPlacesTheGlyphsAndTicksMoveThem) {
     Variables variables;
     variables.SaverSettings = DefaultSettings();
     variables.SaverSettings.OverallSpeed = 991;  // a tick every 10 ms
     PointerCounter pointer;
-    frmMain window(variables, pointer, [](int) {});
-    window.RunPath();
+    frmMain window(
+        variables, pointer, [](int) {}, IgnoreWarning);
+    window.Form().RunPath();
     const auto& glyphs = window.Field().Label1();
     ASSERT_EQ(glyphs.size(), 100u);
     const std::vector<Glyph> before = glyphs;
@@ -243,7 +278,7 @@ struct ManyGlyphField : OneGlyphField {
         field.SetUp();
     }
     Lcg lcg;
-    GlyphScene lcgScene{variables, metrics, {}, &lcg, &clock};
+    GlyphScene lcgScene{variables, metrics, IgnoreWarning, &lcg, &clock};
     GlyphField& field = lcgScene.field;
     GlyphRenderer& renderer = lcgScene.renderer;
 

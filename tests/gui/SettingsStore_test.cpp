@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "FailingWrites.h"
+#include "Warnings.h"
 #include "app/Variables.h"
 #include "qt/app/SettingsStore.h"
 #include "qt/settings/frmSettings.h"
@@ -147,15 +148,15 @@ SettingsTexts Texts(const char* first) {
 }  // namespace
 
 TEST_F(SettingsStoreTest, LivesUnderXdgConfigHomeAndRoundTrips) {
-    SettingsStore store;
+    SettingsStore store(IgnoreWarning);
     EXPECT_EQ(QString::fromStdString(store.Location()), IniPath());
     ASSERT_TRUE(SaveSettings(store, Texts("1")));
     EXPECT_TRUE(ReadIni().contains("[Settings]"));
     EXPECT_TRUE(ReadIni().contains("NumberOfObjects=150"));
 
-    SettingsStore again;
+    SettingsStore again(IgnoreWarning);
     SettingsRecord record;
-    LoadSettings(again, record, nullptr);
+    LoadSettings(again, record, IgnoreWarning);
     EXPECT_EQ(record.DesktopBackground, 1);
     EXPECT_EQ(record.ObjectTint, 3);
     EXPECT_EQ(record.NumberOfObjects, 150);
@@ -167,7 +168,7 @@ TEST_F(SettingsStoreTest, ReadsHandEditedFilesAndAbsentKeys) {
     WriteIni(
         "[Settings]\nJumpSpeed=2.5\nObjectSize=abc\nRGBColorR=1,5\nOverallSpeed=\n"
         "NumberOfObjects=500\n");
-    SettingsStore store;
+    SettingsStore store(IgnoreWarning);
     SettingsRecord record;
     std::vector<std::string> warnings;
     LoadSettings(store, record, [&](const std::string& w) { warnings.push_back(w); });
@@ -187,7 +188,7 @@ TEST_F(SettingsStoreTest, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
     {
         FailingWrites failing;
         ASSERT_TRUE(failing.Active());
-        SettingsStore store;
+        SettingsStore store(IgnoreWarning);
         saved = SaveSettings(store, Texts("0"));
     }
     EXPECT_FALSE(saved);
@@ -261,7 +262,7 @@ TEST_F(SettingsStoreTest, AFileItMayNotReadGivesTheDefaultsAndSaysSo) {
         std::string heard;
         SettingsStore store([&](const std::string& line) { heard += line + "\n"; });
         SettingsRecord record;
-        LoadSettings(store, record, nullptr);
+        LoadSettings(store, record, IgnoreWarning);
         heard += "NumberOfObjects=" + std::to_string(record.NumberOfObjects) + "\n";
         _exit(write(fds[1], heard.data(), heard.size()) == ssize_t(heard.size()) ? 0 : 3);
     }
@@ -294,7 +295,7 @@ TEST_F(SettingsStoreTest, AMalformedOldFileIsReplacedWholeAndWhatWasDroppedIsSai
         std::vector<std::string> warnings;
         SettingsStore store([&](const std::string& line) { warnings.push_back(line); });
         SettingsRecord record;
-        LoadSettings(store, record, nullptr);
+        LoadSettings(store, record, IgnoreWarning);
         EXPECT_EQ(record.NumberOfObjects, 42);
         EXPECT_TRUE(warnings.empty());
         EXPECT_TRUE(SaveSettings(store, kSaved));
@@ -321,10 +322,11 @@ TEST_F(SettingsStoreTest, TheDialogsOkSavesOnlyIntoARegularFile) {
         const auto before = Identity(made, true);
 
         Variables variables;
-        SettingsStore store;
-        LoadSettings(store, variables.SaverSettings, nullptr);
+        SettingsStore store(IgnoreWarning);
+        LoadSettings(store, variables.SaverSettings, IgnoreWarning);
         int ends = 0;
-        frmSettings dialog(variables, store, [&] { ++ends; }, nullptr);
+        frmSettings dialog(
+            variables, store, [&] { ++ends; }, IgnoreWarning);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));

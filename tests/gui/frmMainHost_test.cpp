@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "Warnings.h"
 #include "app/Variables.h"
 #include "qt/saver/frmMain.h"
 
@@ -19,7 +20,7 @@ struct HostedSaver {
     Variables variables;
     PointerCounter pointer;
     int ends = 0;
-    frmMain window{variables, pointer, [this](int) { ++ends; }};
+    frmMain window{variables, pointer, [this](int) { ++ends; }, IgnoreWarning};
 
     explicit HostedSaver(QSize size, PicturePtr hostPicture = nullptr, int16_t desktop = 0) {
         host->resize(size);
@@ -28,7 +29,7 @@ struct HostedSaver {
         variables.SaverSettings.DesktopBackground = desktop;
         variables.SaverSettings.NumberOfObjects = 5;
         window.UseHostWindow(std::unique_ptr<QWindow>(host), size, std::move(hostPicture));
-        window.RunPath();
+        window.Form().RunPath();
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 
+#include "Warnings.h"
 #include "app/Variables.h"
 #include "qt/saver/frmMain.h"
 
@@ -19,15 +20,17 @@ struct Saver {
     int ends = 0;
     int countAtEnd = 99;
     int status = 99;
-    frmMain window{variables, pointer, [this](int endStatus) {
+    frmMain window{variables, pointer,
+                   [this](int endStatus) {
                        ++ends;
                        countAtEnd = pointer.Count();
                        status = endStatus;
-                   }};
+                   },
+                   IgnoreWarning};
 
     Saver() {
         variables.SaverSettings = DefaultSettings();
-        window.RunPath();
+        window.Form().RunPath();
     }
 
     void Move(int n) {
@@ -128,8 +131,9 @@ TEST(frmMain, OutOfRangeSpeedsAndColoursNeverFail) {
         variables.SaverSettings.RGBColorG = c.g;
         variables.SaverSettings.RGBColorB = c.b;
         PointerCounter pointer;
-        frmMain window(variables, pointer, [](int) {});
-        window.RunPath();
+        frmMain window(
+            variables, pointer, [](int) {}, IgnoreWarning);
+        window.Form().RunPath();
         EXPECT_EQ(window.Timer1().isActive(), c.expectedInterval > 0) << c.overallSpeed;
         if (c.expectedInterval > 0) {
             EXPECT_EQ(window.Timer1().interval(), c.expectedInterval);
@@ -141,10 +145,9 @@ TEST(frmMain, OutOfRangeSpeedsAndColoursNeverFail) {
 TEST(frmMain, ConfigurePathKeepsTheWindowHiddenAndThePointerAlone) {
     Variables variables;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [](int) {});
-    bool shown = false;
-    window.ConfigurePath([&] { shown = true; });
-    EXPECT_TRUE(shown);
+    frmMain window(
+        variables, pointer, [](int) {}, IgnoreWarning);
+    window.Form().ConfigurePath();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(pointer.Count(), 0);
     EXPECT_FALSE(window.Timer1().isActive());
@@ -153,7 +156,8 @@ TEST(frmMain, ConfigurePathKeepsTheWindowHiddenAndThePointerAlone) {
 TEST(frmMain, AlwaysOnTopNeitherShowsMovesNorResizes) {
     Variables variables;
     PointerCounter pointer;
-    frmMain window(variables, pointer, [](int) {});
+    frmMain window(
+        variables, pointer, [](int) {}, IgnoreWarning);
     window.setGeometry(10, 20, 300, 200);
     int16_t onTop = 0;
     SaverForm::AlwaysOnTop(window.Window(), onTop);

@@ -27,9 +27,10 @@
 #include <vector>
 
 #include "FailingWrites.h"
+#include "Warnings.h"
 #include "app/Variables.h"
-#include "qt/platform/ApplicationIcon.h"
 #include "qt/app/SettingsStore.h"
+#include "qt/platform/ApplicationIcon.h"
 #include "qt/settings/frmSettings.h"
 
 namespace {
@@ -105,8 +106,8 @@ public:
     // Loads the store as the program does and opens the dialog on it.
     frmSettings& Open() {
         Close();
-        store_ = std::make_unique<SettingsStore>();
-        LoadSettings(*store_, variables_.SaverSettings, nullptr);
+        store_ = std::make_unique<SettingsStore>(IgnoreWarning);
+        LoadSettings(*store_, variables_.SaverSettings, IgnoreWarning);
         warnings_.clear();
         dialog_ = std::make_unique<frmSettings>(
             variables_, *store_, [this] { ++ends_; },
@@ -171,7 +172,7 @@ public:
                 }
                 case ControlKind::PictureBox:
                     if (entry.picture == PictureRole::BackColour) {
-                        const int32_t c = form.BackColor(entry.id);
+                        const int32_t c = form.BackColour(entry.id);
                         EXPECT_EQ(Swatch(std::string(entry.name).c_str()),
                                   QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
                     }
@@ -203,7 +204,7 @@ TEST_F(SettingsDialogTest, LaysOutTheWindowInTwipsWithItsFontsStackingAndTabOrde
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // fixed frame
 
     const ScreenMetrics metrics = PrimaryScreenMetrics();
-    ASSERT_DOUBLE_EQ(metrics.twipsPerPixelX, 15.0) << "the offscreen screen reports 96 DPI";
+    ASSERT_DOUBLE_EQ(metrics.scale.TwipsPerPixelX(), 15.0) << "the offscreen screen reports 96 DPI";
     EXPECT_EQ(dialog.size(), QSize(525, 262));
     const std::map<const char*, QRect> places{
         {"Text1", {8, 0, 505, 57}},
@@ -332,7 +333,8 @@ TEST_F(SettingsDialogTest, BuildsEveryControlOfTheTableAsTheMatchingWidget) {
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_EQ(button->text().toStdString(), entry.text);
             EXPECT_EQ(button->isDefault(), entry.isDefault);
-            EXPECT_TRUE(button->autoDefault());
+            // Enter goes to the form's rule; a button does not make itself the default.
+            EXPECT_FALSE(button->autoDefault());
         }
         if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
             EXPECT_EQ(bar->minimum(), entry.range.minimum);

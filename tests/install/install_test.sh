@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix (layout) or builds the Debian package and unpacks it
-# (deb), then checks each file the desktop and the screensaver hosts need, and runs the installed
-# entry points far enough to show they reach the program in the right mode.
+# Installs the build into a temporary prefix and removes it again with the uninstall target
+# (layout), or builds the Debian package twice from copies of the sources with dpkg-buildpackage
+# (deb); then checks each file the desktop and the screensaver hosts need, runs the installed
+# entry points far enough to show they reach the program in the right mode, and holds the
+# package to lintian and to byte-for-byte reproducibility. Ends with 77 (skipped), saying why,
+# where a tool it needs is missing.
 set -uo pipefail
 
 what=$1 build=$2 validate=$3
@@ -12,6 +15,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-install-XXXXXX") && [ -d "$work" ] ||
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+[ -x "$validate" ] || skip "desktop-file-validate is missing (desktop-file-utils)"
 
 check() {  # description, command...
   local description=$1
@@ -108,6 +117,51 @@ check_runs() {
   check "... with one line naming XSCREENSAVER_WINDOW" \
     test "$(grep -c XSCREENSAVER_WINDOW <<<"$out")" = 1
 }
+# The files and symbolic links left under a folder.
+left_under() {
+  find "$1" \( -type f -o -type l \) -print
+}
+
+# Installed-Size as dpkg-gencontrol counts it: every file and link in KiB rounded up, and one
+# for each folder (the control folder is one more).
+counted_size() {  # root
+  find "$1" -printf '%y %s\n' |
+    awk '$1 == "d" { n += 1; next } { n += int(($2 + 1023) / 1024) } END { print n }'
+}
+
+# The sources as a clean clone has them: the files git knows of (or, outside git, all but the
+# build folders), copied into a new folder.
+copy_sources() {  # destination, tar options...
+  local to=$1
+  shift
+  mkdir -p "$to"
+  if git -C "$source" rev-parse --show-toplevel >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+      tar --null -T - -cf -) | tar "$@" -xf - -C "$to"
+  else
+    (cd "$source" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar "$@" -xf - -C "$to"
+  fi
+}
+
+# The hardening dpkg-buildflags asks for, as the linked program shows it.
+hardened() {  # program
+  readelf -h "$1" | grep -q 'Type: *DYN' || { echo "not position-independent"; return 1; }
+  readelf -d "$1" | grep -q 'BIND_NOW' || { echo "relocations not bound at start"; return 1; }
+  readelf -lW "$1" | grep -q GNU_RELRO || { echo "no read-only relocations"; return 1; }
+  local symbols
+  symbols=$(readelf --dyn-syms -W "$1")
+  grep -q __stack_chk_fail <<<"$symbols" || { echo "no stack protector"; return 1; }
+  grep -qE '__[a-z]+_chk@' <<<"$symbols" || { echo "no fortified calls"; return 1; }
+}
+
+# Every entry of the package dated no later than the changelog's last entry.
+dated_by_changelog() {  # deb, epoch
+  local latest
+  latest=$(date -u -d "@$2" '+%Y-%m-%d %H:%M:%S')
+  "$dpkgdeb" --fsys-tarfile "$1" | tar -tv --full-time --utc -f - |
+    awk -v latest="$latest" '($4 " " $5) > latest { print; bad = 1 } END { exit bad }'
+}
 
 case $what in
   layout)
@@ -116,25 +170,78 @@ case $what in
       { cat "$work/install.log"; exit 1; }
     check_layout "" "$prefix"
     check_runs "" "$prefix"
+    cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+      { cat "$work/uninstall.log"; exit 1; }
+    check "the uninstall target leaves no file or link under the prefix" \
+      test -z "$(left_under "$prefix")"
+    check "... and Glimtuck's documents folder is gone" test ! -e "$prefix/share/doc/glimtuck"
     ;;
   deb)
-    cpack=$4 dpkgdeb=$5 lintian=$6
-    (cd "$work" && "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out") \
-      >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
-    deb=$(ls "$work"/out/glimtuck_*.deb 2>/dev/null | head -n 1)
-    check "a .deb was made" test -n "$deb"
-    [ -n "$deb" ] || exit 1
+    dpkgbuildpackage=$4 lintian=$5
+    [ -x "$dpkgbuildpackage" ] || skip "dpkg-buildpackage is missing (dpkg-dev)"
+    [ -x "$lintian" ] || skip "lintian is missing"
+    dpkgdeb=$(command -v dpkg-deb)
+    unmet=$(cd "$source" && dpkg-checkbuilddeps -P nocheck 2>&1) ||
+      skip "the package's build dependencies are not all installed (scripts/deps): $unmet"
+    # Two builds at once, in folders of different names, the second with its files dated now
+    # and another umask; nocheck, as scripts/test runs the package's tests already.
+    jobs=$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))
+    copy_sources "$work/one/glimtuck"
+    copy_sources "$work/two/another-name" -m
+    build_package() {  # tree, umask
+      (cd "$1" && umask "$2" &&
+        DEB_BUILD_OPTIONS="nocheck parallel=$jobs" "$dpkgbuildpackage" -us -uc -b >../build.log 2>&1)
+    }
+    build_package "$work/one/glimtuck" 022 &
+    first=$!
+    build_package "$work/two/another-name" 002 &
+    second=$!
+    built=0
+    for pid in "$first" "$second"; do
+      wait "$pid" || built=1
+    done
+    for run in one two; do
+      [ "$built" = 0 ] || tail -n 40 "$work/$run/build.log"
+    done
+    check "dpkg-buildpackage -us -uc -b builds the package twice" test "$built" = 0
+    deb=$(ls "$work"/one/glimtuck_*_*.deb 2>/dev/null | head -n 1)
+    changes=$(ls "$work"/one/glimtuck_*_*.changes 2>/dev/null | head -n 1)
+    dbgsym=$(ls "$work"/one/glimtuck-dbgsym_*_*.deb 2>/dev/null | head -n 1)
+    check "a .deb, its -dbgsym and a .changes were made" \
+      test -n "$deb" -a -n "$dbgsym" -a -n "$changes"
+    [ -n "$deb" ] && [ -n "$dbgsym" ] && [ -n "$changes" ] || exit 1
+    (cd "$work" && sha256sum one/*.deb two/*.deb)
+    for package in "$deb" "$dbgsym"; do
+      check "$(basename "$package") is the same byte for byte from both builds" \
+        cmp "$package" "$work/two/$(basename "$package")"
+    done
+    epoch=$(cd "$source" && dpkg-parsechangelog -STimestamp)
+    check "every entry dated no later than the changelog (SOURCE_DATE_EPOCH)" \
+      dated_by_changelog "$deb" "$epoch"
+
     "$dpkgdeb" -x "$deb" "$work/root"
     check_layout "$work/root" /usr
+    check "the changelog is debian/changelog" \
+      cmp -s <(gzip -dc "$work/root/usr/share/doc/glimtuck/changelog.gz") "$source/debian/changelog"
+    check "the copyright is debian/copyright" \
+      cmp -s "$work/root/usr/share/doc/glimtuck/copyright" "$source/debian/copyright"
+    check "built with the distribution's hardening" hardened "$work/root/usr/bin/glimtuck"
+    size=$("$dpkgdeb" -f "$deb" Installed-Size)
+    counted=$(counted_size "$work/root")
+    check "Installed-Size $size KiB is what the files take ($counted KiB and the control folder)" \
+      test "$size" -ge "$counted" -a "$size" -le $((counted + 2))
     depends=$("$dpkgdeb" -f "$deb" Depends)
     check "depends on Qt Widgets" grep -q libqt6widgets6 <<<"$depends"
     check "depends on Qt's X11 platform plugin" grep -q qt6-qpa-plugins <<<"$depends"
     check "depends on the glyph font" grep -q fonts-dejavu-core <<<"$depends"
-    check "lintian --pedantic finds nothing" lintian_clean "$deb"
+    check "suggests XScreenSaver" grep -q xscreensaver <<<"$("$dpkgdeb" -f "$deb" Suggests)"
+    check "lintian --pedantic finds nothing in the .deb" lintian_clean "$deb"
+    check "lintian --pedantic finds nothing in the .changes and its packages" \
+      lintian_clean "$changes"
     check "nothing outside /usr" test -z "$("$dpkgdeb" -c "$deb" | awk '{print $6}' | grep -v '^\./usr/\|^\./$')"
     ;;
   *)
-    echo "usage: $0 layout|deb BUILD_DIR DESKTOP_FILE_VALIDATE [CPACK DPKG_DEB LINTIAN]" >&2
+    echo "usage: $0 layout|deb BUILD_DIR DESKTOP_FILE_VALIDATE [DPKG_BUILDPACKAGE LINTIAN]" >&2
     exit 2
     ;;
 esac

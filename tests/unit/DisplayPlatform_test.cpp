@@ -1,7 +1,7 @@
 // The display platforms tried at start: the ones asked for, or the session's own first.
 #include <gtest/gtest.h>
 
-#include "app/DisplayPlatform.h"
+#include "linux/DisplayPlatform.h"
 
 TEST(DisplayPlatform, CandidatesFromTheRequestOrTheSession) {
     using List = std::vector<std::string>;

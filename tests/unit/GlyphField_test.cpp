@@ -413,7 +413,8 @@ TEST(GlyphFieldTick, HundredThousandTicksWithAnySettings) {
         FakeMeasure measure;
         SystemRandom random(run);
         ScriptedClock clock;
-        GlyphField field(variables, screen, measure, random, clock);
+        // Out-of-range settings are warned about; these runs look at the tables only.
+        GlyphField field(variables, screen, measure, random, clock, [](const std::string&) {});
         field.SetUp();
         for (int t = 0; t < kTicksPerRun; ++t) {
             clock.now = static_cast<float>(t) * 0.01f;

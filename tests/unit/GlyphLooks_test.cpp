@@ -38,7 +38,9 @@ TEST(GlyphLooks, GlyphsThatLookAlikeShareOneSpriteMadeOnce) {
                  0.2f, 0.2f, 0.5f, 0.6f, 0.1f,  //
                  0.3f, 0.3f, 0.5f, 0.5f, 0.1f,  //
                  0.4f, 0.4f, 0.9f, 0.5f, 0.1f});
-    GlyphField field(variables, screen, measure, random, clock);
+    std::vector<std::string> warnings;
+    GlyphField field(variables, screen, measure, random, clock,
+                     [&](const std::string& line) { warnings.push_back(line); });
     EXPECT_FALSE(field.Shown(0)) << "the template shows only once set-up has run";
     field.SetUp();
     for (size_t i = 0; i < 4; ++i)

@@ -1,7 +1,7 @@
 // The host's "grabDesktopImages" preference read from resource text and its settings file.
 #include <gtest/gtest.h>
 
-#include "snapshot/GrabPreference.h"
+#include "linux/GrabPreference.h"
 
 TEST(GrabPreference, ResourceLinesAndSettingsFileLines) {
     struct Case {

@@ -1,7 +1,7 @@
 // XSCREENSAVER_WINDOW as hosts write it, and the values that must not start a saver.
 #include <gtest/gtest.h>
 
-#include "app/HostWindowId.h"
+#include "linux/HostWindowId.h"
 
 TEST(HostWindowId, NotSetMeansFullScreenButSetAndEmptyIsRefused) {
     const HostWindowRequest unset = ParseHostWindow(std::nullopt);

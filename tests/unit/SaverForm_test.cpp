@@ -19,6 +19,8 @@ using Log = std::vector<std::string>;
 
 constexpr double kSurfaceWidth = 9600;  // 640 x 480 pixels at 15 twips
 constexpr double kSurfaceHeight = 7200;
+// Where the recording window reports the pointer.
+constexpr PixelPoint kPointerAtStart{7, 9};
 
 class Screen final : public FieldScreen {
 public:
@@ -33,7 +35,8 @@ public:
     }
 };
 
-class RecordingWindow final : public SaverWindow {
+// Records every call to the window, the event loop and the program's end, in one order.
+class RecordingWindow final : public SaverWindow, public SaverLoop, public ProgramEnd {
 public:
     explicit RecordingWindow(const PointerCounter& pointer, const GlyphField& field)
         : pointer_(pointer), field_(field) {}
@@ -44,13 +47,13 @@ public:
         log.push_back("SetTopmost");
         return topmostTakes;
     }
-    double SurfaceWidthTwips() const override { return surfaceWidth; }
-    double SurfaceHeightTwips() const override { return surfaceHeight; }
-    double NameCornerXTwips() const override {
-        return nameCorner ? nameCorner->first : surfaceWidth;
+    // The sizes are kept in twips and reported in the whole pixels they make at the scale.
+    SurfaceMetrics Surface() const override {
+        return SurfaceMetrics{PixelSize{PixelsX(surfaceWidth), PixelsY(surfaceHeight)}, scale};
     }
-    double NameCornerYTwips() const override {
-        return nameCorner ? nameCorner->second : surfaceHeight;
+    PixelPoint NameCorner() const override {
+        if (!nameCorner) return SaverWindow::NameCorner();
+        return PixelPoint{PixelsX(nameCorner->first), PixelsY(nameCorner->second)};
     }
     void SetBackColour(int32_t packed) override {
         log.push_back("SetBackColour(" + std::to_string(packed) + ")");
@@ -66,6 +69,7 @@ public:
         log.push_back("WaitUntilShown");
         return shownOnScreen;
     }
+    std::optional<PixelPoint> PointerPosition() const override { return kPointerAtStart; }
     void PointerVisibilityChanged(bool visible) override {
         log.push_back(visible ? "Pointer shown" : "Pointer hidden");
     }
@@ -88,7 +92,6 @@ public:
     double RefreshRateHz() const override { return refreshHz; }
     double MonotonicMs() const override { return nowMs; }
     void GrabInput() override { log.push_back("GrabInput"); }
-    void ShowSettingsDialog() override { log.push_back("ShowSettingsDialog"); }
     void EndProgram(int status) override {
         log.push_back("EndProgram(" + std::to_string(status) +
                       ") pointer=" + std::to_string(pointer_.Count()));
@@ -105,8 +108,12 @@ public:
     double nowMs = 0;
     double frameCostMs = 0;
     std::optional<std::pair<double, double>> nameCorner;  // the surface's corner when none
+    PixelScale scale;
 
 private:
+    int PixelsX(double twips) const { return static_cast<int>(twips / scale.TwipsPerPixelX()); }
+    int PixelsY(double twips) const { return static_cast<int>(twips / scale.TwipsPerPixelY()); }
+
     const PointerCounter& pointer_;
     const GlyphField& field_;
 };
@@ -118,11 +125,16 @@ struct Saver {
     FixedMeasure measure;
     ScriptedRandom random;
     ScriptedClock clock;
-    GlyphField field{variables, screen, measure, random, clock};
+    Log fieldWarnings;
+    GlyphField field{variables, screen,
+                     measure,   random,
+                     clock,     [this](const std::string& line) { fieldWarnings.push_back(line); }};
     RecordingWindow window{pointer, field};
     Log warnings;
-    SaverForm form{window, variables, pointer, field,
-                   [this](const std::string& line) { warnings.push_back(line); }};
+    SaverForm form{
+        window, window, window, variables, pointer, field, [this](const std::string& line) {
+            warnings.push_back(line);
+        }};
 
     explicit Saver(int16_t desktop = 0) {
         variables.SaverSettings = DefaultSettings();
@@ -219,6 +231,7 @@ TEST(SaverForm, RunPathRunsItsStepsInOrder) {
 
 TEST(SaverForm, TheMakersNameStandsInTheCornerTheWindowNames) {
     Saver saver(0);
+    saver.window.scale = PixelScale::FromDpi(144, 144);  // 10 twips to the pixel
     saver.window.nameCorner = {4800, 3600};
     saver.form.RunPath();
     EXPECT_EQ(saver.form.Author().left, 4800 - 1695);
@@ -328,10 +341,10 @@ TEST(SaverForm, IntervalAndBackColourFromTheSettings) {
     }
 }
 
-TEST(SaverForm, ConfigurePathHidesTheWindowAndOpensTheDialog) {
+TEST(SaverForm, ConfigurePathHidesTheWindow) {
     Saver saver;
     saver.form.ConfigurePath();
-    EXPECT_EQ(saver.window.log, (Log{"Hide", "ShowSettingsDialog"}));
+    EXPECT_EQ(saver.window.log, (Log{"Hide"}));
     EXPECT_EQ(saver.pointer.Count(), 0);
     EXPECT_FALSE(saver.field.IsSetUp());
     EXPECT_FALSE(saver.form.Author().visible);
@@ -355,14 +368,29 @@ struct ExitCase {
     int16_t moves;
 };
 
+// n reports, each a pixel further than the one before: however small, each is a movement.
 void Moves(SaverForm& form, int n) {
     for (int i = 0; i < n; ++i)
-        form.Form_MouseMove();
+        form.Form_MouseMove(PixelPoint{100 + i, 50});
 }
 
 const std::vector<ExitCase> kExitCases = {
     {"five moves", [](SaverForm& f) { Moves(f, 5); }, false, 5},
     {"the sixth move", [](SaverForm& f) { Moves(f, 6); }, true, 6},
+    {"six reports of two places, five movements",
+     [](SaverForm& f) {
+         for (const PixelPoint at : {PixelPoint{1, 1}, PixelPoint{1, 1}, PixelPoint{2, 1},
+                                     PixelPoint{2, 1}, PixelPoint{2, 2}, PixelPoint{3, 2},
+                                     PixelPoint{3, 2}, PixelPoint{3, 3}})
+             f.Form_MouseMove(at);
+     },
+     false, 5},
+    {"the place it had when shown is no movement",
+     [](SaverForm& f) {
+         f.Form_MouseMove(kPointerAtStart);
+         Moves(f, 5);
+     },
+     false, 5},
     {"a character key", [](SaverForm& f) { f.Form_KeyPress(); }, true, 0},
     {"a button release", [](SaverForm& f) { f.Form_MouseUp(); }, true, 0},
     {"a close request", [](SaverForm& f) { f.Form_Unload(); }, true, 0},
@@ -379,7 +407,7 @@ void EveryHandler(SaverForm& form) {
     form.Timer1_Timer();
     form.Frame();
     form.SurfaceResized();
-    form.Form_MouseMove();
+    form.Form_MouseMove(PixelPoint{1, 1});
     form.Form_KeyPress();
     form.Form_MouseUp();
     form.Form_Unload();

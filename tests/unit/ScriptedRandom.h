@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RandomSource.h"
+#include "ports/RandomSource.h"
 
 class ScriptedRandom final : public RandomSource {
 public:

@@ -18,7 +18,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Records every request in order; a refreshed control is logged with the state it shows.
-class RecordingWindow : public SettingsWindow {
+class RecordingWindow : public SettingsWindow, public ProgramEnd {
 public:
     const SettingsForm* form = nullptr;
     Lines log;
@@ -30,7 +30,9 @@ public:
     void ShowSaveFailed(const std::string& location) override {
         log.push_back("save failed: " + location);
     }
-    void EndProgram() override { log.push_back("end"); }
+    void EndProgram(int status) override {
+        log.push_back(status == 0 ? "end" : "end " + std::to_string(status));
+    }
     void NotificationRaised(ControlId id) override {
         log.push_back("raised " + std::string(Entry(id).name));
     }
@@ -48,7 +50,7 @@ public:
                 return name + "=" + std::to_string(form->TintIndex()) + "/" +
                        std::to_string(form->TintEntries().size());
             case ControlKind::PictureBox: {
-                const int32_t c = form->BackColor(id);
+                const int32_t c = form->BackColour(id);
                 return name + "=" + std::to_string(c & 0xFF) + "," +
                        std::to_string((c >> 8) & 0xFF) + "," + std::to_string((c >> 16) & 0xFF);
             }
@@ -107,7 +109,10 @@ struct Dialog {
     MemoryStore store;
     RecordingWindow window;
     Lines warnings;
-    SettingsForm form{variables, store, window,
+    SettingsForm form{variables,
+                      store,
+                      window,
+                      window,
                       [this](const std::string& line) { warnings.push_back(line); },
                       kToolkitBackColour};
 };
@@ -134,8 +139,8 @@ TEST(SettingsForm, StartsInTheInitialControlStates) {
         EXPECT_EQ(d.form.BarValue(bar), 1);
     }
     EXPECT_EQ(d.form.BoxText(ControlId::txtNumberOfObjects), "");
-    EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), kToolkitBackColour);
-    EXPECT_EQ(d.form.BackColor(ControlId::NewColorPicture), kToolkitBackColour);
+    EXPECT_EQ(d.form.BackColour(ControlId::CurrentColorPicture), kToolkitBackColour);
+    EXPECT_EQ(d.form.BackColour(ControlId::NewColorPicture), kToolkitBackColour);
     EXPECT_TRUE(d.window.log.empty());
 }
 
@@ -245,7 +250,7 @@ TEST(SettingsForm, ShowSettingsRaisesANotificationOnlyWhereAValueChanges) {
         EXPECT_EQ(d.form.Checked(), c.checked);
         EXPECT_EQ(d.variables.SaverSettings.DesktopBackground, c.heldDesktopBackground);
         EXPECT_EQ(d.form.TintIndex(), c.tint);
-        EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), c.swatch);
+        EXPECT_EQ(d.form.BackColour(ControlId::CurrentColorPicture), c.swatch);
         const ControlId boxes[] = {ControlId::txtNumberOfObjects, ControlId::txtObjectSize,
                                    ControlId::txtJumpSpeed, ControlId::txtOverallSpeed};
         const ControlId bars[] = {ControlId::HScroll1, ControlId::HScroll2, ControlId::HScroll3,
@@ -396,7 +401,7 @@ TEST(SettingsForm, DefaultPutsTheDefaultsIntoTheRecordAndEveryControl) {
     EXPECT_EQ(d.form.TintIndex(), 0);
     EXPECT_EQ(d.form.BoxText(ControlId::txtNumberOfObjects), "100");
     EXPECT_EQ(d.form.BarValue(ControlId::HScroll2), 30);
-    EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), PackColour(128, 0, 0));
+    EXPECT_EQ(d.form.BackColour(ControlId::CurrentColorPicture), PackColour(128, 0, 0));
     // Unchecking the box raises its click, which writes 0 once more.
     const Lines head(d.window.log.begin(), d.window.log.begin() + 4);
     EXPECT_EQ(head, (Lines{"CurrentColorPicture=128,0,0", "DesktopBackgroundCheck=0",
@@ -527,7 +532,7 @@ TEST(SettingsForm, APressTakesThePixelUnderThePointerWithAnyButtonAndShowsTheRec
         EXPECT_EQ(s.RGBColorR, c.r);
         EXPECT_EQ(s.RGBColorG, c.g);
         EXPECT_EQ(s.RGBColorB, c.b);
-        EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), PackColour(c.r, c.g, c.b));
+        EXPECT_EQ(d.form.BackColour(ControlId::CurrentColorPicture), PackColour(c.r, c.g, c.b));
         const std::string swatch = "CurrentColorPicture=" + std::to_string(c.r) + "," +
                                    std::to_string(c.g) + "," + std::to_string(c.b);
         // The swatch is painted by the press and once more by ShowSettings.
@@ -535,7 +540,7 @@ TEST(SettingsForm, APressTakesThePixelUnderThePointerWithAnyButtonAndShowsTheRec
         EXPECT_EQ(d.window.log[0], swatch);
         EXPECT_EQ(d.window.log[1], swatch);
         EXPECT_EQ(d.form.BoxText(ControlId::txtJumpSpeed), "20");
-        EXPECT_EQ(d.form.BackColor(ControlId::NewColorPicture), kToolkitBackColour);
+        EXPECT_EQ(d.form.BackColour(ControlId::NewColorPicture), kToolkitBackColour);
         EXPECT_TRUE(d.store.writes.empty());
     }
 }
@@ -552,9 +557,9 @@ TEST(SettingsForm, APressOutsideTheImageAndAMoveChangeNothingButThePreview) {
     d.form.GradientPicture_MouseMove(1, 0, 114, 31);
     // A drag that left the image: the preview keeps its last colour.
     d.form.GradientPicture_MouseMove(1, 0, -40, 300);
-    EXPECT_EQ(d.form.BackColor(ControlId::NewColorPicture), PackColour(254, 0, 0));
+    EXPECT_EQ(d.form.BackColour(ControlId::NewColorPicture), PackColour(254, 0, 0));
     EXPECT_EQ(d.window.log.size(), 2u);
-    EXPECT_EQ(d.form.BackColor(ControlId::CurrentColorPicture), PackColour(128, 0, 0));
+    EXPECT_EQ(d.form.BackColour(ControlId::CurrentColorPicture), PackColour(128, 0, 0));
     EXPECT_EQ(d.variables.SaverSettings, DefaultSettings());
 }
 

@@ -5,14 +5,15 @@
 
 #include <cmath>
 
+#include "saver/LabelGeometry.h"
+
 namespace {
 
 TEST(PictographFontGdi, EmbeddedFaceLoadsAndIsTheOneSelected) {
-    const ScreenTwips scale{0, 0, 15.0, 15.0};
-    PictographFontGdi font(GetModuleHandleW(nullptr), scale);
+    PictographFontGdi font(GetModuleHandleW(nullptr));
     EXPECT_GE(font.LoadedFaces(), 1u);
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT made = font.CreateFontFor(30);
+    HFONT made = PictographFontGdi::CreateFontForPixels(40);  // 30 points at 96 DPI
     HGDIOBJ previous = SelectObject(dc, made);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
@@ -27,19 +28,22 @@ TEST(PictographFontGdi, EmbeddedFaceLoadsAndIsTheOneSelected) {
 
 // DejaVu Sans: ascent 1901 and descent 483 units of 2048 to the em.
 TEST(PictographFontGdi, LabelIsTheLineHeightAndTheCharactersAdvanceInTwips) {
-    ScreenTwips scale{0, 0, 15.0, 15.0};
-    PictographFontGdi font(GetModuleHandleW(nullptr), scale);
+    PixelScale scale;
+    PictographFontGdi font(GetModuleHandleW(nullptr));
+    LabelSizes sizes(font, scale);
+    const auto at = [](double twipsPerPixel) {
+        return PixelScale::FromDpi(1440.0 / twipsPerPixel, 1440.0 / twipsPerPixel);
+    };
     struct Case {
         double twipsPerPixel;
         int16_t points;
     };
     for (const Case c : {Case{15.0, 30}, Case{15.0, 12}, Case{7.5, 30}}) {
-        scale.twipsPerPixelX = c.twipsPerPixel;
-        scale.twipsPerPixelY = c.twipsPerPixel;
+        scale = at(c.twipsPerPixel);
         const double em = std::round(c.points * (1440.0 / c.twipsPerPixel) / 72.0);
         const double lineHeight = em * (1901.0 + 483.0) / 2048.0;
         for (uint8_t code : {uint8_t{33}, uint8_t{72}, uint8_t{254}}) {
-            const TwipsSize size = font.Measure(code, c.points);
+            const TwipsSize size = sizes.Measure(code, c.points);
             const double heightPixels = size.height / c.twipsPerPixel;
             EXPECT_NEAR(heightPixels, lineHeight, 1.0) << int(code) << " at " << c.points;
             EXPECT_EQ(heightPixels, std::round(heightPixels));  // whole pixels
@@ -49,10 +53,10 @@ TEST(PictographFontGdi, LabelIsTheLineHeightAndTheCharactersAdvanceInTwips) {
         }
     }
     // Twice the pixels per inch: the same label at twice the pixels, the same twips.
-    scale.twipsPerPixelX = scale.twipsPerPixelY = 15.0;
-    const TwipsSize normal = font.Measure(72, 30);
-    scale.twipsPerPixelX = scale.twipsPerPixelY = 7.5;
-    const TwipsSize doubled = font.Measure(72, 30);
+    scale = at(15.0);
+    const TwipsSize normal = sizes.Measure(72, 30);
+    scale = at(7.5);
+    const TwipsSize doubled = sizes.Measure(72, 30);
     EXPECT_NEAR(doubled.width, normal.width, 15.0);
     EXPECT_NEAR(doubled.height, normal.height, 15.0);
 }

@@ -61,14 +61,14 @@ expect_alive "Shift"
 expect_ended "a letter"
 [ "$("$probe" cursor)" -gt 0 ] || fail "the pointer stays hidden after the end"
 
-# Wine sends one mouse-move message of its own when the window appears, so four real motions
-# make five messages and the fifth makes the sixth.
+# The sixth real movement ends it, as on Linux: the message Wine sends of its own when the
+# window appears reports no movement and does not count.
 start_saver "motions"
-"$probe" motions 4 60
+"$probe" motions 5 60
 sleep 0.3
-expect_alive "five motion messages"
+expect_alive "five motions"
 "$probe" motions 1 60
-expect_ended "the sixth motion message"
+expect_ended "the sixth motion"
 
 start_saver "button"
 "$probe" click 3

@@ -1,5 +1,5 @@
 // Which of the toolkit's display platforms to try at start, and in what order.
-#include "app/DisplayPlatform.h"
+#include "linux/DisplayPlatform.h"
 
 std::vector<std::string> PlatformCandidates(const DisplaySession& session) {
     std::vector<std::string> candidates;

@@ -1,5 +1,5 @@
 // Parsing the host's window id: hexadecimal with 0x or decimal, X resource ids only.
-#include "app/HostWindowId.h"
+#include "linux/HostWindowId.h"
 
 #include "app/QuotedText.h"
 #include "app/Trimmed.h"

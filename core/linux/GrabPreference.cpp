@@ -1,5 +1,5 @@
 // Reading the host's "grabDesktopImages" preference from resource text.
-#include "snapshot/GrabPreference.h"
+#include "linux/GrabPreference.h"
 
 #include <cctype>
 #include <string>

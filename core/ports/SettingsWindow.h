@@ -1,0 +1,21 @@
+// What the settings form asks of the dialog that shows it.
+#pragma once
+
+#include <string>
+
+#include "settings/SettingsControls.h"
+
+class SettingsWindow {
+public:
+    virtual ~SettingsWindow() = default;
+    // The picture box and the window itself take the application icon.
+    virtual void ShowApplicationIcon(ControlId picture) = 0;
+    // The form wrote this control's state: show it again, read from the form. Showing it must
+    // not run the control's notification a second time; the form has run it already.
+    virtual void ControlChanged(ControlId control) = 0;
+    // A save failed and the dialog stays open: tell the user where it tried to save.
+    virtual void ShowSaveFailed(const std::string& location) = 0;
+    // A control's notification (a bar's change, the check box's click) starts now; for
+    // tracing, nothing to do by default.
+    virtual void NotificationRaised(ControlId /*control*/) {}
+};

@@ -1,0 +1,117 @@
+// The Linux front end's parts of the start-up.
+#include "qt/app/QtStartupParts.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/Variables.h"
+#include "linux/HostWindowId.h"
+#include "qt/app/EndProgram.h"
+#include "qt/app/SessionBus.h"
+#include "qt/platform/ApplicationIcon.h"
+#include "qt/platform/DisplayPlatform.h"
+#include "qt/platform/HostPrivacy.h"
+#include "qt/saver/frmMain.h"
+#include "qt/settings/frmSettings.h"
+
+namespace {
+
+// The window --window opens, in pixels: big enough to watch, small enough to sit beside others.
+constexpr int kTryOutWidth = 640;
+constexpr int kTryOutHeight = 480;
+
+}  // namespace
+
+QtStartupParts::QtStartupParts(char* programName, std::optional<LinuxStart> start, WarningSink warn)
+    : programName_(programName), start_(start), warn_(warn), store_(warn) {}
+
+QtStartupParts::~QtStartupParts() = default;
+
+Outcome<std::unique_ptr<HostWindow>> QtStartupParts::OpenHostWindow() const {
+    // A screensaver host names the window to draw into, in its variable or with --window-id.
+    const char* named = std::getenv(kHostWindowVariable);
+    const HostWindowRequest request =
+        start_ && start_->surface == RunSurface::NamedWindow
+            ? HostWindowRequest(start_->windowId)
+            : ParseHostWindow(named != nullptr ? std::optional<std::string_view>(named)
+                                               : std::nullopt);
+    if (!request) {
+        return Outcome<std::unique_ptr<HostWindow>>::Failure(request.Reason() + "; not starting");
+    }
+    if (!request.Value()) return std::unique_ptr<HostWindow>();
+    Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), warn_);
+    if (!opened) {
+        return Outcome<std::unique_ptr<HostWindow>>::Failure(opened.Reason() + "; not starting");
+    }
+    return opened;
+}
+
+Status QtStartupParts::StartApplication() {
+    // Without a platform that can start Qt would abort; say so plainly instead.
+    const Outcome<std::string> platforms = UsableDisplayPlatforms();
+    if (!platforms) return Status::Failure(platforms.Reason());
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platforms));
+
+    KeepFromLaunchingASessionBus();
+    qtArgv_[0] = programName_;
+    application_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    QApplication::setApplicationName(QStringLiteral("Glimtuck"));
+    QApplication::setOrganizationName(QStringLiteral("Glimtuck"));
+    // The saver window and the dialog carry the one application icon.
+    QApplication::setWindowIcon(ApplicationIcon(warn_));
+    return Succeeded();
+}
+
+Outcome<SaverForm*> QtStartupParts::OpenSaverWindow(Mode mode, Variables& variables) {
+    // A bad host window ends the program before any window of ours exists, so nothing of ours
+    // covers a locked screen.
+    if (mode == Mode::Run) {
+        Outcome<std::unique_ptr<HostWindow>> host = OpenHostWindow();
+        if (!host) return Outcome<SaverForm*>::Failure(host.Reason());
+        host_ = std::move(host).Value();
+        if (host_) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
+    }
+    if (const Status started = StartApplication(); !started) {
+        return Outcome<SaverForm*>::Failure(started.Reason());
+    }
+    saverWindow_ = std::make_unique<frmMain>(
+        variables, pointer_, [](int status) { EndProgram(status); }, warn_);
+    if (mode == Mode::Run) {
+        if (host_) {
+            if (const Status embedded = UseHostWindow(variables); !embedded) {
+                return Outcome<SaverForm*>::Failure(embedded.Reason());
+            }
+        } else if (start_ && start_->surface == RunSurface::OwnWindow) {
+            saverWindow_->UseOwnWindow(QSize(kTryOutWidth, kTryOutHeight));
+        }
+        saverWindow_->WatchDesktopArea();
+        running_ = true;
+    }
+    return &saverWindow_->Form();
+}
+
+Status QtStartupParts::UseHostWindow(Variables& variables) {
+    const bool embedded = saverWindow_->UseHostWindow(
+        host_->Id(), host_->Size(),
+        variables.SaverSettings.DesktopBackground == 1 && HostAllowsDesktopImages()
+            ? host_->Screenshot()
+            : nullptr);
+    if (!embedded) return Status::Failure("cannot draw into the host's window; not starting");
+    QObject::connect(host_.get(), &HostWindow::Resized, saverWindow_.get(), &frmMain::HostResized);
+    QObject::connect(host_.get(), &HostWindow::Gone, [] { EndProgram(0); });
+    host_->StartWatching();
+    return Succeeded();
+}
+
+Status QtStartupParts::OpenSettingsDialog(Variables& variables) {
+    settingsDialog_ = std::make_unique<frmSettings>(
+        variables, store_, [] { EndProgram(0); }, warn_);
+    settingsDialog_->show();
+    return Succeeded();
+}
+
+int QtStartupParts::RunEvents() {
+    if (running_) saverWindow_->StartTickReport();
+    return QApplication::exec();
+}
