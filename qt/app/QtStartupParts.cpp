@@ -14,6 +14,7 @@
 #include "qt/platform/HostPrivacy.h"
 #include "qt/saver/frmMain.h"
 #include "qt/settings/frmSettings.h"
+#include "wayland/app/WaylandSaverParts.h"
 
 namespace {
 
@@ -70,7 +71,16 @@ Outcome<SaverForm*> QtStartupParts::OpenSaverWindow(Mode mode, Variables& variab
         Outcome<std::unique_ptr<HostWindow>> host = OpenHostWindow();
         if (!host) return Outcome<SaverForm*>::Failure(host.Reason());
         host_ = std::move(host).Value();
-        if (host_) qputenv("QT_QPA_PLATFORM", "xcb");  // the id is an X window's
+        const Outcome<FrontEndChoice> chosen = ChooseRunFrontEnd(host_ != nullptr);
+        if (!chosen) return Outcome<SaverForm*>::Failure(chosen.Reason() + "; not starting");
+        if (chosen->frontEnd == SaverFrontEnd::Wayland) {
+            wayland_ = std::make_unique<WaylandSaverParts>(programName_, warn_);
+            return wayland_->OpenSaverWindow(
+                start_ ? std::optional<RunSurface>(start_->surface) : std::nullopt, variables,
+                pointer_);
+        }
+        if (!chosen->qtPlatform.empty())
+            qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(chosen->qtPlatform));
     }
     if (const Status started = StartApplication(); !started) {
         return Outcome<SaverForm*>::Failure(started.Reason());
@@ -112,6 +122,7 @@ Status QtStartupParts::OpenSettingsDialog(Variables& variables) {
 }
 
 int QtStartupParts::RunEvents() {
+    if (wayland_) return wayland_->RunEvents();
     if (running_) saverWindow_->StartTickReport();
     return QApplication::exec();
 }

@@ -15,6 +15,7 @@
 
 class frmMain;
 class frmSettings;
+class WaylandSaverParts;
 
 class QtStartupParts final : public StartupParts {
 public:
@@ -45,5 +46,7 @@ private:
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<frmMain> saverWindow_;
     std::unique_ptr<frmSettings> settingsDialog_;
+    // A run on the Wayland front end.
+    std::unique_ptr<WaylandSaverParts> wayland_;
     bool running_ = false;  // the run path, not the dialog
 };

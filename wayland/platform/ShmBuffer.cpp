@@ -61,6 +61,6 @@ ShmBuffer::~ShmBuffer() {
     if (data_ != nullptr) munmap(data_, size_);
 }
 
-QImage ShmBuffer::Image() const {
-    return QImage(data_, width_, height_, stride_, QImage::Format_RGB32);
+Canvas ShmBuffer::Pixels() const {
+    return Canvas{reinterpret_cast<uint32_t*>(data_), width_, height_, stride_ / kBytesPerPixel};
 }

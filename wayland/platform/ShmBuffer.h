@@ -2,12 +2,12 @@
 // compositor reads after a commit, busy from the commit until the compositor releases it.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "app/Outcome.h"
+#include "paint/Canvas.h"
 
 struct wl_buffer;
 struct wl_shm;
@@ -27,9 +27,9 @@ public:
     int Height() const { return height_; }
     int Stride() const { return stride_; }
     uint8_t* Data() const { return data_; }
-    // The pixels as an image without a copy (32-bit, 0xffRRGGBB in the machine's order, as
-    // XRGB8888 is); valid while the buffer lives.
-    QImage Image() const;
+    // The pixels in place (32 bits each, 0xAARRGGBB in the machine's order, as XRGB8888 and
+    // ARGB8888 are); valid while the buffer lives.
+    Canvas Pixels() const;
 
     // Attached and committed: the compositor reads it until it says otherwise.
     void MarkBusy() { busy_ = true; }

@@ -1,6 +1,7 @@
 // Surfaces per output and the covered area.
 #include "wayland/saver/OutputCover.h"
 
+#include <cmath>
 #include <optional>
 
 #include "wayland/platform/WaylandConnection.h"
@@ -49,13 +50,24 @@ QSize OutputCover::AreaSize() const {
     return QSize(area_.width, area_.height);
 }
 
-QPoint OutputCover::NameCorner() const {
+PixelPoint OutputCover::NameCorner() const {
     if (role_ == OutputSurface::Role::Window) {
         const QSize size = AreaSize();
-        return QPoint(size.width(), size.height());
+        return PixelPoint{size.width(), size.height()};
     }
-    const PixelPoint corner = ::NameCorner(ReadyMonitors(nullptr), kNameOutput);
-    return QPoint(corner.x, corner.y);
+    return ::NameCorner(ReadyMonitors(nullptr), kNameOutput);
+}
+
+std::optional<PixelPoint> OutputCover::AreaPoint(wl_surface* surface, double x, double y) const {
+    const auto inArea = [&](const OutputSurface& s) {
+        return PixelPoint{s.Origin().x() + static_cast<int>(std::floor(x)),
+                          s.Origin().y() + static_cast<int>(std::floor(y))};
+    };
+    if (window_ && window_->Surface() == surface) return inArea(*window_);
+    for (const auto& [output, s] : surfaces_) {
+        if (s->Surface() == surface) return inArea(*s);
+    }
+    return std::nullopt;
 }
 
 double OutputCover::RefreshRateHz() const {

@@ -9,14 +9,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Warning.h"
+#include "geometry/Pixels.h"
 #include "saver/MonitorLayout.h"
 #include "wayland/saver/OutputSurface.h"
 
 class WaylandConnection;
 struct wl_output;
+struct wl_surface;
 
 class OutputCover {
 public:
@@ -30,7 +33,12 @@ public:
     // The covered area's size in pixels (a window's own size).
     QSize AreaSize() const;
     // The bottom-right corner of the output that carries the maker's name, in the area.
-    QPoint NameCorner() const;
+    PixelPoint NameCorner() const;
+    // A place on one of our surfaces (its own coordinates) in the area; none for a surface not
+    // ours.
+    std::optional<PixelPoint> AreaPoint(wl_surface* surface, double x, double y) const;
+    // Whether any output (or the window) has a surface.
+    bool HasSurfaces() const { return window_ || !surfaces_.empty(); }
     // The refresh rate of the name's output; 0 when unknown.
     double RefreshRateHz() const;
 

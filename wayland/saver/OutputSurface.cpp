@@ -184,7 +184,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
         Outcome<std::unique_ptr<ShmBuffer>> made =
             ShmBuffer::Create(connection_.Shm(), size_.width(), size_.height());
         if (!made) {
-            if (!bufferFailureSaid_ && warn_) warn_("cannot paint on Wayland: " + made.Reason());
+            if (!bufferFailureSaid_) warn_("cannot paint on Wayland: " + made.Reason());
             bufferFailureSaid_ = true;
             return nullptr;
         }
@@ -204,8 +204,7 @@ void OutputSurface::Present() {
     if (frame_ != nullptr) return;
     Slot* slot = FreeSlot();
     if (slot == nullptr) return;
-    QImage image = slot->buffer->Image();
-    paint_(image, origin_, slot->stale);
+    paint_(slot->buffer->Pixels(), PixelPoint{origin_.x(), origin_.y()}, slot->stale);
     slot->stale.clear();
     wl_surface_attach(surface_, slot->buffer->Buffer(), 0, 0);
     for (const QRect& r : pending_)

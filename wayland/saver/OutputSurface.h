@@ -4,7 +4,6 @@
 // compositor exactly those rectangles, and commits no faster than the compositor shows frames.
 #pragma once
 
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include "app/Warning.h"
+#include "geometry/Pixels.h"
+#include "paint/Canvas.h"
 #include "wayland/platform/ShmBuffer.h"
 
 class WaylandConnection;
@@ -32,10 +33,10 @@ public:
         Window,      // an ordinary toplevel
     };
 
-    // Paints the rectangles (in the surface's pixels) into the image, whose top-left lies at
-    // origin in the covered area.
-    using Paint =
-        std::function<void(QImage& image, QPoint origin, const std::vector<QRect>& rects)>;
+    // Paints the rectangles (in the surface's pixels) into the buffer's pixels, whose top-left
+    // lies at origin in the covered area.
+    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin,
+                                     const std::vector<QRect>& rects)>;
     struct Events {
         std::function<void()> resized;  // the compositor gave it a (new) size
         std::function<void()> closed;   // the compositor or the user closed it

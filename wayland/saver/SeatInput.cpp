@@ -48,10 +48,15 @@ const wl_pointer_listener SeatInput::kPointerListener = [] {
                                                       wl_fixed_to_double(y));
     };
     l.leave = [](void* data, wl_pointer*, uint32_t, wl_surface*) {
-        static_cast<SeatInput*>(data)->pointerInside_ = false;
+        auto* input = static_cast<SeatInput*>(data);
+        input->pointerInside_ = false;
+        input->pointerSurface_ = nullptr;
     };
     l.motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        static_cast<SeatInput*>(data)->PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
+        auto* input = static_cast<SeatInput*>(data);
+        if (input->pointerSurface_ == nullptr || !input->handlers_.pointerAt) return;
+        input->handlers_.pointerAt(input->pointerSurface_, wl_fixed_to_double(x),
+                                   wl_fixed_to_double(y));
     };
     l.button = [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
         auto* input = static_cast<SeatInput*>(data);
@@ -99,6 +104,7 @@ void SeatInput::Capabilities(uint32_t capabilities) {
         wl_pointer_destroy(pointer_);
         pointer_ = nullptr;
         pointerInside_ = false;
+        pointerSurface_ = nullptr;
     }
 }
 
@@ -131,21 +137,12 @@ void SeatInput::Key(uint32_t key) {
     handlers_.key(KeyKindOfKeysym(keysym), std::string(text.data()));
 }
 
-void SeatInput::PointerEntered(uint32_t serial, wl_surface*, double x, double y) {
+void SeatInput::PointerEntered(uint32_t serial, wl_surface* surface, double x, double y) {
     pointerInside_ = true;
     enterSerial_ = serial;
-    pointerX_ = x;
-    pointerY_ = y;
+    pointerSurface_ = surface;
     ApplyCursor();
-}
-
-void SeatInput::PointerMoved(double x, double y) {
-    // A compositor re-sends the place when surfaces change under a pointer that stayed put;
-    // only a change of place is a movement.
-    if (x == pointerX_ && y == pointerY_) return;
-    pointerX_ = x;
-    pointerY_ = y;
-    if (handlers_.motion) handlers_.motion();
+    if (handlers_.pointerAt) handlers_.pointerAt(surface, x, y);
 }
 
 void SeatInput::SetPointerHidden(bool hidden) {

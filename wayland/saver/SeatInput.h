@@ -22,8 +22,9 @@ public:
     struct Handlers {
         // A key went down: its kind and the text it typed (UTF-8; empty for none).
         std::function<void(KeyKind, const std::string&)> key;
-        // The pointer moved over one of our surfaces.
-        std::function<void()> motion;
+        // Where the pointer is, in the surface's own coordinates: when it enters one of our
+        // surfaces and at every motion report over it (some repeat the place it had).
+        std::function<void(wl_surface*, double x, double y)> pointerAt;
         // A button came up over one of our surfaces.
         std::function<void()> buttonReleased;
     };
@@ -35,13 +36,16 @@ public:
 
     // Whether the pointer shows over our surfaces; applies at once where it is.
     void SetPointerHidden(bool hidden);
+    // Whether the seat has a pointer.
+    bool HasPointer() const { return pointer_ != nullptr; }
+    // Whether the pointer is over one of our surfaces (it has entered one and not left).
+    bool PointerInside() const { return pointerInside_; }
 
 private:
     void Capabilities(uint32_t capabilities);
     void Keymap(uint32_t format, int fd, uint32_t size);
     void Key(uint32_t key);
     void PointerEntered(uint32_t serial, wl_surface* surface, double x, double y);
-    void PointerMoved(double x, double y);
     void ApplyCursor();
 
     static const struct wl_keyboard_listener kKeyboardListener;
@@ -58,6 +62,5 @@ private:
     bool pointerHidden_ = false;
     bool pointerInside_ = false;
     uint32_t enterSerial_ = 0;
-    double pointerX_ = 0;
-    double pointerY_ = 0;
+    wl_surface* pointerSurface_ = nullptr;  // the one it entered last
 };

@@ -5,54 +5,71 @@
 
 namespace {
 
-// The label's text is sized in points for a screen of this many dots per inch, as the saver's
-// twips are (15 to the pixel).
-constexpr double kLogicalDpi = 96.0;
 constexpr double kInchesPerMetre = 39.37007874;
+constexpr uint32_t kOpaque = 0xFF000000;
+
+ConstCanvas PixelsOf(const QImage& image) {
+    return ConstCanvas(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
+                       image.height(), image.bytesPerLine() / 4);
+}
 
 }  // namespace
 
-void ShmFramePainter::SetLabel(const QRect& box, const QString& text, const QFont& font,
-                               QColor colour) {
-    if (box == labelBox_ && text == labelText_ && font == labelFont_ && colour == labelColour_)
+void ShmFramePainter::SetBackColour(int32_t packedColour) {
+    back_ = kOpaque | PixelOfPacked(packedColour);
+}
+
+void ShmFramePainter::SetPicture(QImage picture) {
+    picture_ = std::move(picture);
+    if (!picture_.isNull() && picture_.format() != QImage::Format_RGB32)
+        picture_ = picture_.convertToFormat(QImage::Format_RGB32);
+}
+
+void ShmFramePainter::SetLabel(const PixelRect& box, const QString& text, const QFont& font,
+                               QColor colour, const PixelScale& scale) {
+    if (box == labelBox_ && text == labelText_ && font == labelFont_ && colour == labelColour_ &&
+        scale == labelScale_)
         return;
     labelBox_ = box;
     labelText_ = text;
     labelFont_ = font;
     labelColour_ = colour;
+    labelScale_ = scale;
     label_ = QImage();
-    if (box.isEmpty()) return;
-    label_ = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    label_.setDotsPerMeterX(qRound(kLogicalDpi * kInchesPerMetre));
-    label_.setDotsPerMeterY(qRound(kLogicalDpi * kInchesPerMetre));
+    if (box.Empty()) return;
+    label_ = QImage(box.width, box.height, QImage::Format_ARGB32_Premultiplied);
+    // The name's points are sized at the surface's density, as the glyphs' are.
+    label_.setDotsPerMeterX(qRound(scale.dpiX * kInchesPerMetre));
+    label_.setDotsPerMeterY(qRound(scale.dpiY * kInchesPerMetre));
     label_.fill(Qt::transparent);
     QPainter p(&label_);
     p.setPen(colour);
     p.setFont(font);
-    p.drawText(QRect(QPoint(0, 0), box.size()), Qt::AlignLeft | Qt::AlignTop, text);
+    p.drawText(QRect(0, 0, box.width, box.height), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-void ShmFramePainter::Paint(QImage& target, QPoint origin, const std::vector<QRect>& rects,
+void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin,
+                            const std::vector<QRect>& rects,
                             const std::vector<GlyphRenderer::Placed>& glyphs) const {
-    if (rects.empty()) return;
-    QPainter p(&target);
-    p.translate(-origin);
-    const bool hasPicture = picture_ && !picture_->image.isNull();
-    const QRect pictureArea = hasPicture ? picture_->image.rect() : QRect();
-    for (const QRect& local : rects) {
-        const QRect part = local.translated(origin);
-        p.setClipRect(part);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        if (!pictureArea.contains(part)) p.fillRect(part, back_);
-        if (hasPicture) {
-            const QRect shown = part & pictureArea;
-            if (!shown.isEmpty()) p.drawImage(shown.topLeft(), picture_->image, shown);
-        }
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const ConstCanvas picture = picture_.isNull() ? ConstCanvas() : PixelsOf(picture_);
+    // The picture's top-left and the name's, in the target's pixels.
+    const PixelPoint pictureAt{-origin.x, -origin.y};
+    const PixelRect pictureArea{pictureAt.x, pictureAt.y, picture.width, picture.height};
+    const PixelPoint labelAt{labelBox_.left - origin.x, labelBox_.top - origin.y};
+    const PixelRect labelArea{labelAt.x, labelAt.y, labelBox_.width, labelBox_.height};
+    for (const QRect& r : rects) {
+        const PixelRect part =
+            PixelRect{r.x(), r.y(), r.width(), r.height()}.Intersected(target.Bounds());
+        if (part.Empty()) continue;
+        if (part.Intersected(pictureArea) != part) Fill(target, part, back_);
+        if (picture.bits != nullptr) Copy(target, part, picture, pictureAt);
         for (const GlyphRenderer::Placed& glyph : glyphs) {
-            if (glyph.rect.intersects(part)) p.drawImage(glyph.rect.topLeft(), *glyph.image);
+            const PixelPoint at{glyph.rect.x() - origin.x, glyph.rect.y() - origin.y};
+            if (!PixelRect{at.x, at.y, glyph.rect.width(), glyph.rect.height()}.Intersects(part))
+                continue;
+            Blend(target, PixelsOf(*glyph.image), at, part);
         }
-        if (!label_.isNull() && labelBox_.intersects(part))
-            p.drawImage(labelBox_.topLeft(), label_);
+        if (!label_.isNull() && labelArea.Intersects(part))
+            Blend(target, PixelsOf(label_), labelAt, part);
     }
 }

@@ -1,40 +1,45 @@
-// Paints the saver's frames into a buffer's pixels with Qt's raster engine, rectangle by
-// rectangle: the backdrop (back colour and desktop picture), the glyph sprites that meet the
-// rectangle, in object order, and the maker's name over them.
+// Paints the saver's frames into a buffer's pixels, rectangle by rectangle: the backdrop (back
+// colour and desktop picture), the glyph sprites that meet the rectangle, in object order, and
+// the maker's name over them. The fills, copies and blends are the core's canvas operations.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPoint>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
-#include "qt/platform/Picture.h"
+#include "geometry/Pixels.h"
+#include "geometry/Twips.h"
+#include "paint/Canvas.h"
 #include "qt/saver/GlyphRenderer.h"
 
 class ShmFramePainter {
 public:
-    void SetBackColour(QColor back) { back_ = back; }
-    // The picture from the covered area's top-left corner, one pixel per pixel; none for the
-    // back colour alone.
-    void SetPicture(PicturePtr picture) { picture_ = std::move(picture); }
-    // The maker's name in its box (covered-area pixels), drawn once into an image of its own;
-    // an empty box draws none.
-    void SetLabel(const QRect& box, const QString& text, const QFont& font, QColor colour);
+    void SetBackColour(int32_t packedColour);
+    // The picture from the covered area's top-left corner, one pixel per pixel (32-bit, opaque);
+    // a null image for the back colour alone. The earlier one is released.
+    void SetPicture(QImage picture);
+    bool HasPicture() const { return !picture_.isNull(); }
+    // The maker's name in its box (covered-area pixels), drawn once into an image of its own at
+    // the surface's density; an empty box draws none.
+    void SetLabel(const PixelRect& box, const QString& text, const QFont& font, QColor colour,
+                  const PixelScale& scale);
 
     // Paints each rectangle (target pixels; the target's top-left lies at origin in the covered
     // area) whole, so overlapping ones give the same pixels.
-    void Paint(QImage& target, QPoint origin, const std::vector<QRect>& rects,
+    void Paint(const Canvas& target, PixelPoint origin, const std::vector<QRect>& rects,
                const std::vector<GlyphRenderer::Placed>& glyphs) const;
 
 private:
-    QColor back_{Qt::black};
-    PicturePtr picture_;
-    QRect labelBox_;
+    uint32_t back_ = 0xFF000000;
+    QImage picture_;
+    PixelRect labelBox_;
     QString labelText_;
     QFont labelFont_;
     QColor labelColour_;
+    PixelScale labelScale_;
     QImage label_;
 };

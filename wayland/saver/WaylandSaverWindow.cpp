@@ -4,8 +4,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <chrono>
+#include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "qt/platform/PackedQColor.h"
+#include "saver/EndingKey.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wayland/snapshot/ScreenCopy.h"
 
@@ -13,26 +18,35 @@ namespace {
 
 // The window --window opens until the compositor picks a size, in pixels.
 constexpr QSize kTryOutSize{640, 480};
-// How long the second snapshot waits for the surfaces to be on the screen with the first.
+// How long the second snapshot waits for the surfaces to be on the screen with the first, and
+// the first show for the compositor to say where the pointer is.
 constexpr std::chrono::milliseconds kShowLimit{1000};
 
-OutputSurface::Role RoleOf(WaylandSaverWindow::Surface surface) {
+OutputSurface::Role RoleOf(WaylandSurface surface) {
     switch (surface) {
-        case WaylandSaverWindow::Surface::Overlay:
+        case WaylandSurface::Overlay:
             return OutputSurface::Role::Overlay;
-        case WaylandSaverWindow::Surface::Background:
+        case WaylandSurface::Background:
             return OutputSurface::Role::Background;
-        case WaylandSaverWindow::Surface::FullScreen:
+        case WaylandSurface::FullScreen:
             return OutputSurface::Role::FullScreen;
-        case WaylandSaverWindow::Surface::Window:
+        case WaylandSurface::Window:
             break;
     }
     return OutputSurface::Role::Window;
 }
 
+// Large images freed (an output's copy) leave the allocator's heaps resident until they are
+// handed back to the system.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
-WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, Surface surface,
+WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSurface surface,
                                        Variables& variables, PointerCounter& pointer,
                                        std::function<void(int)> endProgram, WarningSink warn)
     : connection_(connection),
@@ -42,32 +56,32 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, Surface su
       scene_(variables, metrics_, warn),
       cover_(
           connection, RoleOf(surface), kTryOutSize,
-          [this](QImage& image, QPoint origin, const std::vector<QRect>& rects) {
-              PaintRects(image, origin, rects);
+          [this](const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects) {
+              PaintRects(pixels, origin, rects);
           },
           [this] { AreaChanged(); }, [this] { form_.Form_Unload(); }, warn),
       input_(connection, SeatInput::Handlers{
                              [this](KeyKind kind, const std::string& text) {
                                  if (EndsSaver(kind, text)) form_.Form_KeyPress();
                              },
-                             [this] { form_.Form_MouseMove(); },
+                             [this](wl_surface* on, double x, double y) { PointerAt(on, x, y); },
                              [this] { form_.Form_MouseUp(); },
                          }),
-      form_(*this, variables, pointer, scene_.field, warn) {
-    // Surfaces are in the compositor's logical pixels, 15 twips each as on a 96 DPI screen.
+      form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
+    // Surfaces are in the compositor's logical pixels, at the density twips take by default.
     const QSize area = cover_.AreaSize();
     metrics_.geometry = QRect(QPoint(0, 0), area);
-    if (surface_ == Surface::Background) form_.HostMode();
-    if (surface_ == Surface::Window) form_.WindowedMode();
+    if (surface_ == WaylandSurface::Background) form_.HostMode();
+    if (surface_ == WaylandSurface::Window) form_.WindowedMode();
 
-    Timer1_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&Timer1_, &QTimer::timeout, [this] { form_.Timer1_Timer(); });
+    timer1_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer1_, &QTimer::timeout, [this] { form_.Timer1_Timer(); });
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] { form_.Frame(); });
     clock_.start();
     connection_.OnBroken([this] {
-        if (warn_) warn_("the Wayland compositor closed the connection; ending");
+        warn_("the Wayland compositor closed the connection; ending");
         EndProgram(1);
     });
 }
@@ -79,30 +93,45 @@ WaylandSaverWindow::~WaylandSaverWindow() {
 void WaylandSaverWindow::Show() {
     cover_.Show();
     cover_.Present();
+    if (shown_) return;
+    shown_ = true;
+    // Wayland tells the pointer's place only when it enters a surface of ours, once the surface
+    // is on the screen: the first show waits for that, so the form starts from the place the
+    // pointer has and a report of it is no movement.
+    if (form_.Hosted() || form_.Windowed() || !cover_.HasSurfaces()) return;
+    const auto deadline = std::chrono::steady_clock::now() + kShowLimit;
+    while (input_.HasPointer() && !input_.PointerInside()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !connection_.Dispatch(left)) break;
+    }
 }
 
 bool WaylandSaverWindow::SetTopmost() {
     // The overlay layer is above every window by its nature; a toplevel set full screen is
     // shown above the others by the compositor.
-    return surface_ == Surface::Overlay || surface_ == Surface::FullScreen;
+    return surface_ == WaylandSurface::Overlay || surface_ == WaylandSurface::FullScreen;
 }
 
-double WaylandSaverWindow::NameCornerXTwips() const {
-    return cover_.NameCorner().x() * metrics_.twipsPerPixelX;
+std::optional<PixelPoint> WaylandSaverWindow::PointerPosition() const {
+    pointerAsked_ = true;
+    return pointerAt_;
 }
 
-double WaylandSaverWindow::NameCornerYTwips() const {
-    return cover_.NameCorner().y() * metrics_.twipsPerPixelY;
-}
-
-void WaylandSaverWindow::SetBackColour(int32_t packedColour) {
-    painter_.SetBackColour(FromPacked(packedColour));
+void WaylandSaverWindow::PointerAt(wl_surface* surface, double x, double y) {
+    const std::optional<PixelPoint> at = cover_.AreaPoint(surface, x, y);
+    if (!at) return;
+    pointerAt_ = at;
+    // Until the form has asked where the pointer is, a report only tells it.
+    if (pointerAsked_) form_.Form_MouseMove(*at);
 }
 
 Status WaylandSaverWindow::TakeSnapshot() {
-    Outcome<PicturePtr> picture = CopyOutputs(connection_);
+    Outcome<QImage> picture = CopyOutputs(connection_);
+    ReturnFreedMemory();
     if (!picture) return Status::Failure(picture.Reason());
     painter_.SetPicture(std::move(picture).Value());  // releases the earlier one
+    ReturnFreedMemory();
     cover_.DamageAll();
     return Succeeded();
 }
@@ -111,10 +140,6 @@ bool WaylandSaverWindow::WaitUntilShown() {
     cover_.DamageAll();
     cover_.Present();
     return cover_.WaitUntilShown(kShowLimit);
-}
-
-void WaylandSaverWindow::PointerVisibilityChanged(bool visible) {
-    input_.SetPointerHidden(!visible);
 }
 
 void WaylandSaverWindow::ProcessPendingEvents() {
@@ -143,7 +168,7 @@ double WaylandSaverWindow::MonotonicMs() const {
 
 void WaylandSaverWindow::EndProgram(int status) {
     frameTimer_.stop();
-    if (endProgram_) endProgram_(status);
+    endProgram_(status);
 }
 
 void WaylandSaverWindow::AreaChanged() {
@@ -159,18 +184,16 @@ void WaylandSaverWindow::AreaChanged() {
 
 void WaylandSaverWindow::UpdateLabel() {
     const AuthorLabel& label = form_.Author();
-    const QRect box = label.visible
-                          ? QRect(metrics_.ToPixelsX(label.left), metrics_.ToPixelsY(label.top),
-                                  metrics_.ToPixelsX(label.width), metrics_.ToPixelsY(label.height))
-                          : QRect();
-    painter_.SetLabel(box, QString::fromStdString(label.caption), QGuiApplication::font(),
-                      FromPacked(label.foreColour));
+    painter_.SetLabel(label.visible ? label.Pixels(metrics_.scale) : PixelRect{},
+                      QString::fromStdString(label.caption), QGuiApplication::font(),
+                      FromPacked(label.foreColour), metrics_.scale);
 }
 
-void WaylandSaverWindow::PaintRects(QImage& image, QPoint origin, const std::vector<QRect>& rects) {
+void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin,
+                                    const std::vector<QRect>& rects) {
     QRect bounds;
     for (const QRect& r : rects)
         bounds |= r;
-    painter_.Paint(image, origin, rects,
-                   scene_.renderer.Placements(bounds.translated(origin), scene_.field));
+    painter_.Paint(pixels, origin, rects,
+                   scene_.renderer.Placements(bounds.translated(origin.x, origin.y), scene_.field));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paint/Canvas.h"
 #include "saver/MonitorLayout.h"
 #include "wayland/platform/ShmBuffer.h"
 #include "wayland/platform/WaylandConnection.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::chrono::milliseconds kCopyLimit{3000};
 
 // One output's copy under way.
-struct Copy {
+struct OutputCopy {
     WaylandConnection* connection = nullptr;
     zwlr_screencopy_frame_v1* frame = nullptr;
     MonitorRect place;
@@ -60,13 +61,33 @@ struct Copy {
         why = std::move(reason);
     }
 
-    // The copy as an image of the screen's pixels, rows top to bottom.
-    QImage Image() const {
+    // Puts the copy into the picture at its place (picture pixels). A copy in the picture's
+    // own layout at its logical size is copied row by row in place; any other is converted,
+    // turned upright and scaled to the place first.
+    void ComposeInto(QImage& picture, const QRect& target) const {
+        const Canvas pixels = buffer->Pixels();
         const bool swapped = format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
-        QImage image = QImage(buffer->Data(), width, height, stride, QImage::Format_RGB32).copy();
+        const Canvas into{reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
+                          picture.height(), picture.bytesPerLine() / 4};
+        const PixelRect place{target.x(), target.y(), target.width(), target.height()};
+        if (!swapped && !yInverted && width == target.width() && height == target.height()) {
+            Copy(into, place, pixels, PixelPoint{place.left, place.top});
+            // The copy's alpha may be anything; the picture is opaque.
+            for (int y = place.top; y < place.top + place.height; ++y) {
+                uint32_t* row = into.Row(y) + place.left;
+                for (int x = 0; x < place.width; ++x)
+                    row[x] |= 0xFF000000;
+            }
+            return;
+        }
+        QImage image(reinterpret_cast<const uchar*>(pixels.bits), width, height, stride,
+                     QImage::Format_RGB32);
         if (swapped) image = image.rgbSwapped();
         if (yInverted) image = image.mirrored(false, true);
-        return image;
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(target, image);
     }
 };
 
@@ -74,7 +95,7 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
     // buffer
     [](void* data, zwlr_screencopy_frame_v1* frame, uint32_t format, uint32_t width,
        uint32_t height, uint32_t stride) {
-        auto* c = static_cast<Copy*>(data);
+        auto* c = static_cast<OutputCopy*>(data);
         c->format = format;
         c->width = static_cast<int>(width);
         c->height = static_cast<int>(height);
@@ -85,36 +106,36 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
     },
     // flags
     [](void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
-        static_cast<Copy*>(data)->yInverted =
+        static_cast<OutputCopy*>(data)->yInverted =
             (flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0;
     },
     // ready
     [](void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
-        static_cast<Copy*>(data)->done = true;
+        static_cast<OutputCopy*>(data)->done = true;
     },
     // failed
     [](void* data, zwlr_screencopy_frame_v1*) {
-        static_cast<Copy*>(data)->Fail("the compositor could not copy an output");
+        static_cast<OutputCopy*>(data)->Fail("the compositor could not copy an output");
     },
     // damage
     [](void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {},
     // linux_dmabuf: not ours to use
     [](void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {},
     // buffer_done
-    [](void* data, zwlr_screencopy_frame_v1*) { static_cast<Copy*>(data)->Start(); },
+    [](void* data, zwlr_screencopy_frame_v1*) { static_cast<OutputCopy*>(data)->Start(); },
 };
 
 }  // namespace
 
-Outcome<PicturePtr> CopyOutputs(WaylandConnection& connection) {
-    using Result = Outcome<PicturePtr>;
+Outcome<QImage> CopyOutputs(WaylandConnection& connection) {
+    using Result = Outcome<QImage>;
     if (connection.ScreenCopyManager() == nullptr)
         return Result::Failure("the Wayland compositor offers no screen copy (wlr-screencopy)");
-    std::vector<std::unique_ptr<Copy>> copies;
+    std::vector<std::unique_ptr<OutputCopy>> copies;
     std::vector<MonitorRect> places;
     for (const auto& o : connection.Outputs()) {
         if (!o->ready || o->logical.Empty()) continue;
-        auto copy = std::make_unique<Copy>();
+        auto copy = std::make_unique<OutputCopy>();
         copy->connection = &connection;
         copy->place = o->logical;
         copy->frame =
@@ -152,19 +173,20 @@ Outcome<PicturePtr> CopyOutputs(WaylandConnection& connection) {
     if (why.empty()) {
         // Where no output lies nothing is seen; black, as an unlit part of a screen.
         picture = QImage(area.width, area.height, QImage::Format_RGB32);
-        picture.fill(Qt::black);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const auto& c : copies) {
+        if (picture.isNull()) why = "no memory for the desktop picture";
+    }
+    if (why.empty()) {
+        if (places.size() > 1 || !(places.front() == area)) picture.fill(Qt::black);
+        for (auto& c : copies) {
             // A scaled output's copy has more pixels than its logical size: one picture pixel
             // per logical pixel, as the surfaces are.
-            const QRect target(c->place.left - area.left, c->place.top - area.top, c->place.width,
-                               c->place.height);
-            p.drawImage(target, c->Image());
+            c->ComposeInto(picture, QRect(c->place.left - area.left, c->place.top - area.top,
+                                          c->place.width, c->place.height));
+            c->buffer.reset();  // its pixels are in the picture now
         }
     }
     for (const auto& c : copies)
         zwlr_screencopy_frame_v1_destroy(c->frame);
     if (!why.empty()) return Result::Failure(why);
-    return Result(PictureFromImage(std::move(picture)));
+    return Result(std::move(picture));
 }

@@ -2,11 +2,12 @@
 // into one picture over the covered area, each output at its place.
 #pragma once
 
+#include <QImage>
+
 #include "app/Outcome.h"
-#include "qt/platform/Picture.h"
 
 class WaylandConnection;
 
-// A picture of the area covering every ready output, with the pointer left out; the reason
-// when the compositor cannot copy its outputs.
-Outcome<PicturePtr> CopyOutputs(WaylandConnection& connection);
+// A picture of the area covering every ready output (32-bit, opaque), with the pointer left out;
+// the reason when the compositor cannot copy its outputs.
+Outcome<QImage> CopyOutputs(WaylandConnection& connection);
