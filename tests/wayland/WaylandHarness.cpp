@@ -69,8 +69,10 @@ void SwayTest::SetUp() {
     sway = std::make_unique<Compositor>(Compositor::Kind::Sway, kFirst.width, kFirst.height,
                                         Wallpaper());
     if (!sway->Started()) GTEST_SKIP() << "headless sway cannot run here: " << sway->WhyNot();
-    ASSERT_FALSE(sway->AddOutput(kSecond.width, kSecond.height, kSecond.x, kSecond.y).empty())
-        << sway->Log();
+    if (SecondOutput()) {
+        ASSERT_FALSE(sway->AddOutput(kSecond.width, kSecond.height, kSecond.x, kSecond.y).empty())
+            << sway->Log();
+    }
     devices = std::make_unique<support::ClientProgram>(
         *sway, config.Path(), std::vector<std::string>{GLIMTUCK_TEST_DEVICES});
     ASSERT_TRUE(support::WaitUntil(

@@ -50,8 +50,8 @@ bool Type(const Compositor& compositor, const std::vector<std::string>& argument
 // "seat - cursor ..." in sway.
 bool Cursor(const Compositor& compositor, const std::string& arguments);
 
-// A test on a headless sway of two outputs of different sizes side by side; skipped, saying
-// why, where sway cannot run.
+// A test on a headless sway of two outputs of different sizes side by side (or the first
+// alone); skipped, saying why, where sway cannot run.
 class SwayTest : public ::testing::Test {
 protected:
     static constexpr Box kFirst{0, 0, 1024, 768};
@@ -60,6 +60,8 @@ protected:
     void SetUp() override;
     // Whether sway paints a wallpaper (swaybg, on the background layer).
     virtual bool Wallpaper() const { return true; }
+    // Whether the second output is there.
+    virtual bool SecondOutput() const { return true; }
 
     // Writes the settings, starts glimtuck with the arguments and waits until shown holds.
     std::unique_ptr<support::ClientProgram> Start(const support::Settings& settings,

@@ -114,26 +114,35 @@ TEST_P(WaylandExit, EndsWithStatusZeroOnlyOnTheEndingInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, WaylandExit,
-    ::testing::Values(ExitCase{"ATypedCharacterButNotAModifierAloneNorAnArrow",
-                               [](const wl::Compositor& c) {
-                                   return wl::Type(c, {"-k", "Shift_L"}) &&
-                                          wl::Type(c, {"-k", "Control_L"}) &&
-                                          wl::Type(c, {"-k", "Left"}) && wl::Type(c, {"-k", "F5"});
-                               },
-                               [](const wl::Compositor& c) { return wl::Type(c, {"a"}); }},
-                      ExitCase{
-                          "AButtonReleaseButNotThePress",
-                          [](const wl::Compositor& c) {
-                              return wl::Cursor(c, "move 10 10") && wl::Cursor(c, "press button1");
-                          },
-                          [](const wl::Compositor& c) { return wl::Cursor(c, "release button1"); }},
-                      ExitCase{"TheSixthMotionButNotTheFifth",
-                               [](const wl::Compositor& c) {
-                                   for (int i = 0; i < 5; ++i)
-                                       if (!wl::Cursor(c, "move 7 5")) return false;
-                                   return true;
-                               },
-                               [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }}),
+    ::testing::Values(
+        ExitCase{"ATypedCharacterButNotAModifierAloneNorAnArrow",
+                 [](const wl::Compositor& c) {
+                     return wl::Type(c, {"-k", "Shift_L"}) && wl::Type(c, {"-k", "Control_L"}) &&
+                            wl::Type(c, {"-k", "Left"}) && wl::Type(c, {"-k", "F5"});
+                 },
+                 [](const wl::Compositor& c) { return wl::Type(c, {"a"}); }},
+        ExitCase{"AButtonReleaseButNotThePress",
+                 [](const wl::Compositor& c) {
+                     return wl::Cursor(c, "move 10 10") && wl::Cursor(c, "press button1");
+                 },
+                 [](const wl::Compositor& c) { return wl::Cursor(c, "release button1"); }},
+        ExitCase{"TheSixthMotionButNotTheFifth",
+                 [](const wl::Compositor& c) {
+                     for (int i = 0; i < 5; ++i)
+                         if (!wl::Cursor(c, "move 7 5")) return false;
+                     return true;
+                 },
+                 [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }},
+        // Each crossing reaches the other output's surface as an entry, not a
+        // motion: a new place all the same.
+        ExitCase{
+            "TheSixthPlaceAcrossTheOutputs",
+            [](const wl::Compositor& c) {
+                for (const char* at : {"150 150", "1100 100", "200 200", "1200 200", "300 300"})
+                    if (!wl::Cursor(c, std::string("set ") + at)) return false;
+                return true;
+            },
+            [](const wl::Compositor& c) { return wl::Cursor(c, "set 1300 300"); }}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
@@ -147,15 +156,24 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
     EXPECT_TRUE(saver->Running());
 }
 
-TEST_F(WaylandSaver, TheDesktopPictureIsWhatGrimSawBeforeItStarted) {
+// One output's copy is the picture as it stands; two are composed into one.
+class WaylandDesktopPicture : public WaylandSaver, public ::testing::WithParamInterface<bool> {
+protected:
+    bool SecondOutput() const override { return GetParam(); }
+};
+
+TEST_P(WaylandDesktopPicture, IsWhatGrimSawBeforeItStarted) {
+    std::vector<Box> outputs{kFirst};
+    if (GetParam()) outputs.push_back(kSecond);
     // A desktop of many colours: a pattern window on the first output, sway's background on
-    // the second.
+    // the second, if there is one.
     auto window = wl::OpenTestWindow(*sway, config, "pattern");
     Image desktop;
     ASSERT_TRUE(support::WaitUntil(
         [&] {
             desktop = wl::Grab(*sway);
-            return !desktop.Empty() && !(desktop.At(500, 300) == desktop.At(501, 300)) &&
+            return desktop.width == outputs.back().x + outputs.back().width &&
+                   !(desktop.At(500, 300) == desktop.At(501, 300)) &&
                    !(desktop.At(500, 300) == desktop.At(500, 301));
         },
         10s, 100ms))
@@ -179,7 +197,7 @@ TEST_F(WaylandSaver, TheDesktopPictureIsWhatGrimSawBeforeItStarted) {
     ASSERT_EQ(screen.width, desktop.width);
     ASSERT_EQ(screen.height, desktop.height);
     int mismatches = 0;
-    for (const Box& box : {kFirst, kSecond})
+    for (const Box& box : outputs)
         for (int y = box.y; y < box.y + box.height; ++y)
             for (int x = box.x; x < box.x + box.width; ++x)
                 if (!kNameBox.Contains(x, y) && !templateBox.Contains(x, y) &&
@@ -188,6 +206,11 @@ TEST_F(WaylandSaver, TheDesktopPictureIsWhatGrimSawBeforeItStarted) {
     EXPECT_EQ(mismatches, 0) << saver->Stderr();
     EXPECT_EQ(saver->Stderr().find("cannot copy"), std::string::npos) << saver->Stderr();
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WaylandDesktopPicture, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BothOutputs" : "OneOutput");
+                         });
 
 // sway stacks a new background surface under those already there: no wallpaper of its own here.
 class WaylandRoot : public WaylandSaver {

@@ -56,6 +56,12 @@ Outcome<std::unique_ptr<ShmBuffer>> ShmBuffer::Create(wl_shm* shm, int width, in
     return Result(std::move(b));
 }
 
+void ShmBuffer::ForgetBuffer() {
+    if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
+    buffer_ = nullptr;
+    busy_ = false;
+}
+
 ShmBuffer::~ShmBuffer() {
     if (buffer_ != nullptr) wl_buffer_destroy(buffer_);
     if (data_ != nullptr) munmap(data_, size_);

@@ -31,6 +31,9 @@ public:
     // ARGB8888 are); valid while the buffer lives.
     Canvas Pixels() const;
 
+    // The compositor's object goes; the pixels stay ours, mapped, until the buffer is deleted.
+    void ForgetBuffer();
+
     // Attached and committed: the compositor reads it until it says otherwise.
     void MarkBusy() { busy_ = true; }
     bool Busy() const { return busy_; }

@@ -61,12 +61,29 @@ struct OutputCopy {
         why = std::move(reason);
     }
 
+    bool Swapped() const {
+        return format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+    }
+    // Whether the copy is a picture as it stands: upright, in the picture's layout, one pixel
+    // per logical pixel of its place.
+    bool AsPicture() const {
+        return !Swapped() && !yInverted && width == place.width && height == place.height;
+    }
+    // The copy's own memory as the picture, without a copy of its pixels; the image frees it.
+    QImage TakeAsPicture() {
+        ShmBuffer* kept = buffer.release();
+        kept->ForgetBuffer();
+        return QImage(
+            reinterpret_cast<uchar*>(kept->Pixels().bits), width, height, stride,
+            QImage::Format_RGB32, [](void* info) { delete static_cast<ShmBuffer*>(info); }, kept);
+    }
+
     // Puts the copy into the picture at its place (picture pixels). A copy in the picture's
     // own layout at its logical size is copied row by row in place; any other is converted,
     // turned upright and scaled to the place first.
     void ComposeInto(QImage& picture, const QRect& target) const {
         const Canvas pixels = buffer->Pixels();
-        const bool swapped = format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+        const bool swapped = Swapped();
         const Canvas into{reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), picture.bytesPerLine() / 4};
         const PixelRect place{target.x(), target.y(), target.width(), target.height()};
@@ -170,12 +187,15 @@ Outcome<QImage> CopyOutputs(WaylandConnection& connection) {
     }
     const MonitorRect area = CoveringArea(places);
     QImage picture;
-    if (why.empty()) {
+    // One output copied as it is needs no picture besides the copy.
+    if (why.empty() && copies.size() == 1 && copies.front()->AsPicture())
+        picture = copies.front()->TakeAsPicture();
+    if (why.empty() && picture.isNull()) {
         // Where no output lies nothing is seen; black, as an unlit part of a screen.
         picture = QImage(area.width, area.height, QImage::Format_RGB32);
         if (picture.isNull()) why = "no memory for the desktop picture";
     }
-    if (why.empty()) {
+    if (why.empty() && copies.front()->buffer) {
         if (places.size() > 1 || !(places.front() == area)) picture.fill(Qt::black);
         for (auto& c : copies) {
             // A scaled output's copy has more pixels than its logical size: one picture pixel
