@@ -1,7 +1,8 @@
 // The whole-process measurement of the Wayland saver, beside bench/SaverProcess.cpp's X11 one:
 // one program on a fresh headless sway with one output of a given size, with the given
 // settings and environment, for a number of seconds. Prints one line, "name|ticks per
-// second|program CPU s|compositor CPU s|peak resident kB", as the X11 measurer does.
+// second|program CPU s|compositor CPU s|peak resident kB|compositor growth kB|shared kB", as the
+// X11 measurer does; shared is the part of the growth in the program's own buffers.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "HeadlessCompositor.h"
+#include "ResidentMemory.h"
 #include "SaverProcess.h"
 
 namespace {
@@ -39,13 +41,6 @@ std::optional<double> CpuSecondsOf(pid_t pid) {
     }
     if (fields.size() < 13) return std::nullopt;
     return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
-}
-
-std::optional<long> PeakKbOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return std::nullopt;
 }
 
 std::map<std::string, std::string> Pairs(const std::string& list) {
@@ -99,16 +94,23 @@ int main(int argc, char** argv) {
     }
     const support::ConfigHome config;
     config.Write(settings);
+    // Before the program: sway's growth is what the program adds to it, mostly the program's
+    // own buffers, which both map.
+    bench::ServerGrowth serverGrowth(sway.Pid(), {"memfd:glimtuck"});
     support::ClientProgram program(sway, config.Path(), command, env);
     const bool started = support::WaitUntil(
-        [&] { return program.Stderr().find("glimtuck-bench start") != std::string::npos; },
+        [&] {
+            serverGrowth.Sample();
+            return program.Stderr().find("glimtuck-bench start") != std::string::npos;
+        },
         kStartLimit, std::chrono::milliseconds(10));
     const std::optional<double> serverBefore = CpuSecondsOf(sway.Pid());
     long peakKb = 0;
     support::WaitUntil(
         [&] {
-            if (const std::optional<long> kb = PeakKbOf(program.Pid()))
+            if (const std::optional<long> kb = bench::StatusKb(program.Pid(), "VmHWM"))
                 peakKb = std::max(peakKb, *kb);
+            serverGrowth.Sample();
             return !program.Running();
         },
         std::chrono::seconds(std::atoi(seconds.c_str())) + kGrace, kPoll);
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    std::printf("%s|%.1f|%.3f|%.3f|%ld\n", name.c_str(), Field(line, "ticks_per_second"),
-                Field(line, "cpu_seconds"), *serverAfter - *serverBefore, peakKb);
+    std::printf("%s|%.1f|%.3f|%.3f|%ld|%ld|%ld\n", name.c_str(), Field(line, "ticks_per_second"),
+                Field(line, "cpu_seconds"), *serverAfter - *serverBefore, peakKb,
+                serverGrowth.GrowthKb(), serverGrowth.SharedKb());
     return 0;
 }

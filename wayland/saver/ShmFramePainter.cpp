@@ -57,17 +57,22 @@ void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin,
     const PixelRect pictureArea{pictureAt.x, pictureAt.y, picture.width, picture.height};
     const PixelPoint labelAt{labelBox_.left - origin.x, labelBox_.top - origin.y};
     const PixelRect labelArea{labelAt.x, labelAt.y, labelBox_.width, labelBox_.height};
+    // The sprites in the target's pixels, once for every rectangle.
+    sprites_.clear();
+    for (const GlyphRenderer::Placed& glyph : glyphs) {
+        sprites_.push_back(Sprite{PixelRect{glyph.rect.x() - origin.x, glyph.rect.y() - origin.y,
+                                            glyph.rect.width(), glyph.rect.height()},
+                                  PixelsOf(*glyph.image)});
+    }
     for (const QRect& r : rects) {
         const PixelRect part =
             PixelRect{r.x(), r.y(), r.width(), r.height()}.Intersected(target.Bounds());
         if (part.Empty()) continue;
         if (part.Intersected(pictureArea) != part) Fill(target, part, back_);
         if (picture.bits != nullptr) Copy(target, part, picture, pictureAt);
-        for (const GlyphRenderer::Placed& glyph : glyphs) {
-            const PixelPoint at{glyph.rect.x() - origin.x, glyph.rect.y() - origin.y};
-            if (!PixelRect{at.x, at.y, glyph.rect.width(), glyph.rect.height()}.Intersects(part))
-                continue;
-            Blend(target, PixelsOf(*glyph.image), at, part);
+        for (const Sprite& sprite : sprites_) {
+            if (sprite.place.Intersects(part))
+                Blend(target, sprite.pixels, PixelPoint{sprite.place.left, sprite.place.top}, part);
         }
         if (!label_.isNull() && labelArea.Intersects(part))
             Blend(target, PixelsOf(label_), labelAt, part);

@@ -42,4 +42,10 @@ private:
     QColor labelColour_;
     PixelScale labelScale_;
     QImage label_;
+    // Per paint, kept between paints to spare the allocations.
+    struct Sprite {
+        PixelRect place;
+        ConstCanvas pixels;
+    };
+    mutable std::vector<Sprite> sprites_;
 };
