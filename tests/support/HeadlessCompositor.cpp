@@ -27,13 +27,19 @@ constexpr auto kStartLimit = std::chrono::seconds(15);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 constexpr char kUnprivilegedUser[] = "nobody";
 
-bool OnPath(const std::string& program) {
+// Where the program lies on PATH; empty when it is not there.
+std::filesystem::path Which(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        if (access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) return true;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
-    return false;
+    return {};
+}
+
+bool OnPath(const std::string& program) {
+    return !Which(program).empty();
 }
 
 void ApplyEnvironment(const Environment& env) {
@@ -107,9 +113,12 @@ int RunCommand(const std::vector<std::string>& argv, const Environment& env, std
     return status.value_or(-1);
 }
 
-HeadlessCompositor::HeadlessCompositor(Kind kind, int width, int height, bool wallpaper)
+HeadlessCompositor::HeadlessCompositor(Kind kind, int width, int height, bool wallpaper,
+                                       int outputs)
     : kind_(kind) {
-    const char* program = kind == Kind::Sway ? "sway" : "weston";
+    const char* program = kind == Kind::Sway     ? "sway"
+                          : kind == Kind::Weston ? "weston"
+                                                 : "kwin_wayland";
     if (!OnPath(program)) {
         why_ = std::string(program) + " is not installed";
         return;
@@ -141,8 +150,17 @@ HeadlessCompositor::HeadlessCompositor(Kind kind, int width, int height, bool wa
         why_ = "cannot hand the runtime folder to the compositor's user";
         return;
     }
-    started_ =
-        kind == Kind::Sway ? StartSway(width, height, wallpaper) : StartWeston(width, height);
+    switch (kind) {
+        case Kind::Sway:
+            started_ = StartSway(width, height, wallpaper);
+            break;
+        case Kind::Weston:
+            started_ = StartWeston(width, height);
+            break;
+        case Kind::KWin:
+            started_ = StartKWin(width, height, outputs);
+            break;
+    }
     if (!started_ && why_.empty()) why_ = std::string(program) + " did not start: " + Log();
 }
 
@@ -235,6 +253,29 @@ bool HeadlessCompositor::StartWeston(int width, int height) {
                    "--idle-time=0", "--debug", "--socket=wayland-glimtuck",
                    "--width=" + std::to_string(width), "--height=" + std::to_string(height)},
                   {});
+}
+
+bool HeadlessCompositor::StartKWin(int width, int height, int outputs) {
+    // Debian gives kwin_wayland a file capability (to raise its own limits); where that cannot
+    // be granted (a container's bounding set) the program does not start as another user. A
+    // copy of our own carries none.
+    std::string program = "kwin_wayland";
+    if (uid_ != getuid()) {
+        const std::filesystem::path copy = folder_ / "kwin_wayland";
+        std::error_code failed;
+        std::filesystem::copy_file(Which(program), copy, failed);
+        if (failed) {
+            why_ = "cannot copy kwin_wayland: " + failed.message();
+            return false;
+        }
+        chmod(copy.c_str(), 0755);
+        program = copy.string();
+    }
+    return Launch(
+        {program, "--virtual", "--socket=wayland-glimtuck", "--width=" + std::to_string(width),
+         "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs),
+         "--no-lockscreen", "--no-global-shortcuts"},
+        {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", ""}});
 }
 
 Environment HeadlessCompositor::ClientEnvironment() const {

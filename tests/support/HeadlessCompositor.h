@@ -1,6 +1,7 @@
 // A private headless Wayland compositor for the Wayland tests and benchmarks: sway (wlroots'
-// headless back end, pixman renderer, no input devices) or Weston (its headless back end, no
-// layer shell), run as an unprivileged user when we are root (sway refuses root), with its
+// headless back end, pixman renderer, no input devices), Weston (its headless back end, no
+// layer shell) or KWin (its virtual back end, painting with QPainter, no screen copy for other
+// programs), run as an unprivileged user when we are root (sway refuses root), with its
 // runtime folder, configuration and log in a temporary folder of its own; and programs started
 // as its clients.
 #pragma once
@@ -26,11 +27,12 @@ int RunCommand(const std::vector<std::string>& argv, const Environment& env,
 
 class HeadlessCompositor {
 public:
-    enum class Kind { Sway, Weston };
+    enum class Kind { Sway, Weston, KWin };
 
-    // One output of this size at 0,0; sway paints its outputs' background with swaybg unless
-    // told not to. Started() tells whether it runs; WhyNot() why not.
-    HeadlessCompositor(Kind kind, int width, int height, bool wallpaper = true);
+    // One output of this size at 0,0 (KWin: outputs of this size side by side); sway paints its
+    // outputs' background with swaybg unless told not to. Started() tells whether it runs;
+    // WhyNot() why not.
+    HeadlessCompositor(Kind kind, int width, int height, bool wallpaper = true, int outputs = 1);
     ~HeadlessCompositor();
     HeadlessCompositor(const HeadlessCompositor&) = delete;
     HeadlessCompositor& operator=(const HeadlessCompositor&) = delete;
@@ -53,6 +55,7 @@ public:
 private:
     bool StartSway(int width, int height, bool wallpaper);
     bool StartWeston(int width, int height);
+    bool StartKWin(int width, int height, int outputs);
     bool Launch(const std::vector<std::string>& argv, const Environment& env);
     bool WaitForSocket();
 

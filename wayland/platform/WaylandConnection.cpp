@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kde-output-order-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -22,11 +23,12 @@ namespace {
 // The versions the saver speaks; a compositor offering less is met where it is.
 constexpr uint32_t kCompositorVersion = 4;  // damage_buffer
 constexpr uint32_t kSeatVersion = 5;
-constexpr uint32_t kOutputVersion = 3;
+constexpr uint32_t kOutputVersion = 4;  // its name
 constexpr uint32_t kWmBaseVersion = 2;
 constexpr uint32_t kXdgOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kScreenCopyVersion = 3;
+constexpr uint32_t kOutputOrderVersion = 1;
 // Before version 3 an xdg_output ends its description with its own done event.
 constexpr uint32_t kXdgOutputDoneUntil = 2;
 
@@ -66,7 +68,7 @@ const wl_output_listener kOutputListener = {
         static_cast<Output*>(data)->scale = std::max(1, factor);
     },
 #ifdef WL_OUTPUT_NAME_SINCE_VERSION
-    [](void*, wl_output*, const char*) {},
+    [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; },
     [](void*, wl_output*, const char*) {},
 #endif
 };
@@ -89,7 +91,8 @@ const zxdg_output_v1_listener kXdgOutputListener = {
         auto* o = static_cast<Output*>(data);
         o->owner->OutputDone(*o);
     },
-    [](void*, zxdg_output_v1*, const char*) {},
+    // name: the same as wl_output's, for a compositor with an older wl_output
+    [](void* data, zxdg_output_v1*, const char* name) { static_cast<Output*>(data)->name = name; },
     [](void*, zxdg_output_v1*, const char*) {},
 };
 
@@ -123,6 +126,18 @@ const wl_seat_listener WaylandConnection::kSeatListener = [] {
     l.name = [](void*, wl_seat*, const char*) {};
     return l;
 }();
+
+const kde_output_order_v1_listener WaylandConnection::kOrderListener = {
+    [](void* data, kde_output_order_v1*, const char* name) {
+        static_cast<WaylandConnection*>(data)->orderComing_.emplace_back(name);
+    },
+    [](void* data, kde_output_order_v1*) {
+        auto* c = static_cast<WaylandConnection*>(data);
+        c->outputOrder_ = std::move(c->orderComing_);
+        c->orderComing_.clear();
+        if (c->outputsChanged_) c->outputsChanged_();
+    },
+};
 
 bool WaylandConnection::CompositorAnswers() {
     // Only a display the variable names counts: without it libwayland would try wayland-0.
@@ -161,6 +176,7 @@ WaylandConnection::~WaylandConnection() {
     if (display_ == nullptr) return;
     for (const auto& o : outputs_)
         DestroyOutput(*o);
+    if (order_ != nullptr) kde_output_order_v1_destroy(order_);
     if (screenCopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopy_);
     if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
     if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
@@ -199,6 +215,10 @@ void WaylandConnection::Bind(wl_registry* registry, uint32_t name, const char* i
     } else if (is == zwlr_screencopy_manager_v1_interface.name) {
         screenCopy_ = BindGlobal<zwlr_screencopy_manager_v1>(
             registry, name, &zwlr_screencopy_manager_v1_interface, version, kScreenCopyVersion);
+    } else if (is == kde_output_order_v1_interface.name) {
+        order_ = BindGlobal<kde_output_order_v1>(registry, name, &kde_output_order_v1_interface,
+                                                 version, kOutputOrderVersion);
+        kde_output_order_v1_add_listener(order_, &kOrderListener, this);
     } else if (is == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
         output->owner = this;

@@ -23,6 +23,7 @@ struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
+struct kde_output_order_v1;
 class QSocketNotifier;
 
 class WaylandConnection {
@@ -34,6 +35,7 @@ public:
         wl_output* output = nullptr;
         zxdg_output_v1* xdgOutput = nullptr;
         MonitorRect logical;
+        std::string name;  // as the compositor names it; empty until told
         int refreshMilliHz = 0;
         // Told everything once (its first done); only ready outputs are covered.
         bool ready = false;
@@ -71,6 +73,9 @@ public:
 
     // Every output announced and not yet gone, in the order the compositor announced them.
     const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
+    // The compositor's own order of the outputs' names, the primary first (KDE's); empty where
+    // it keeps none.
+    const std::vector<std::string>& OutputOrder() const { return outputOrder_; }
 
     // An output's description is complete (its done event).
     void OutputDone(Output& output);
@@ -101,6 +106,7 @@ private:
 
     static const struct wl_registry_listener kRegistryListener;
     static const struct wl_seat_listener kSeatListener;
+    static const struct kde_output_order_v1_listener kOrderListener;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -113,6 +119,9 @@ private:
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zwlr_screencopy_manager_v1* screenCopy_ = nullptr;
+    kde_output_order_v1* order_ = nullptr;
+    std::vector<std::string> outputOrder_;
+    std::vector<std::string> orderComing_;  // until the order's done
     std::vector<std::unique_ptr<Output>> outputs_;
     std::function<void()> outputsChanged_;
     std::function<void(wl_output*)> outputRemoved_;

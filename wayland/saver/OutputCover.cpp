@@ -4,14 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "linux/WaylandOutputs.h"
 #include "wayland/platform/WaylandConnection.h"
-
-namespace {
-
-// The first output announced carries the name: Wayland has no primary output.
-constexpr std::size_t kNameOutput = 0;
-
-}  // namespace
 
 OutputCover::OutputCover(WaylandConnection& connection, OutputSurface::Role role, QSize windowSize,
                          OutputSurface::Paint paint, std::function<void()> changed,
@@ -33,12 +27,14 @@ OutputCover::~OutputCover() {
     connection_.OnOutputRemoved({});
 }
 
-std::vector<MonitorRect> OutputCover::ReadyMonitors(std::vector<wl_output*>* outputs) const {
+std::vector<MonitorRect> OutputCover::ReadyMonitors(std::vector<wl_output*>* outputs,
+                                                    std::vector<std::string>* names) const {
     std::vector<MonitorRect> rects;
     for (const auto& o : connection_.Outputs()) {
         if (!o->ready || o->logical.Empty()) continue;
         rects.push_back(o->logical);
         if (outputs != nullptr) outputs->push_back(o->output);
+        if (names != nullptr) names->push_back(o->name);
     }
     return rects;
 }
@@ -55,7 +51,9 @@ PixelPoint OutputCover::NameCorner() const {
         const QSize size = AreaSize();
         return PixelPoint{size.width(), size.height()};
     }
-    return ::NameCorner(ReadyMonitors(nullptr), kNameOutput);
+    std::vector<std::string> names;
+    const std::vector<MonitorRect> monitors = ReadyMonitors(nullptr, &names);
+    return ::NameCorner(monitors, WaylandPrimaryOutput(names, connection_.OutputOrder()));
 }
 
 std::optional<PixelPoint> OutputCover::AreaPoint(wl_surface* surface, double x, double y) const {

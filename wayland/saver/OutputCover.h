@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Warning.h"
@@ -32,7 +33,8 @@ public:
 
     // The covered area's size in pixels (a window's own size).
     QSize AreaSize() const;
-    // The bottom-right corner of the output that carries the maker's name, in the area.
+    // The bottom-right corner of the output that carries the maker's name (the compositor's
+    // primary, where it keeps an order), in the area.
     PixelPoint NameCorner() const;
     // A place on one of our surfaces (its own coordinates) in the area; none for a surface not
     // ours.
@@ -55,7 +57,9 @@ public:
 private:
     void OutputsChanged();
     void OutputRemoved(wl_output* output);
-    std::vector<MonitorRect> ReadyMonitors(std::vector<wl_output*>* outputs) const;
+    // The covered outputs' places, in the order announced, with their objects and names.
+    std::vector<MonitorRect> ReadyMonitors(std::vector<wl_output*>* outputs,
+                                           std::vector<std::string>* names = nullptr) const;
     std::unique_ptr<OutputSurface> MakeSurface(wl_output* output);
 
     WaylandConnection& connection_;

@@ -172,13 +172,9 @@ void WaylandSaverWindow::EndProgram(int status) {
 }
 
 void WaylandSaverWindow::AreaChanged() {
-    const QSize area = cover_.AreaSize();
-    if (area == metrics_.geometry.size()) {
-        // The outputs moved within the same area, or one changed place: paint them anew.
-        if (!form_.WaitingForSurface()) Repaint();
-        return;
-    }
-    metrics_.geometry = QRect(QPoint(0, 0), area);
+    // Outputs that only moved within the same area, or a new primary, move the name and are
+    // painted anew all the same.
+    metrics_.geometry = QRect(QPoint(0, 0), cover_.AreaSize());
     form_.SurfaceResized();
 }
 
