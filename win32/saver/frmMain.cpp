@@ -1,5 +1,5 @@
 // The saver window on Win32: the form's window operations, the message loop and the paint.
-#include "win32/SaverWindowGdi.h"
+#include "win32/saver/frmMain.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "snapshot/DesktopModule.h"
-#include "win32/GdiGraphics.h"
-#include "win32/WideText.h"
+#include "win32/platform/ScreenGraphics.h"
+#include "win32/platform/WideText.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The argument text of a Windows command line.
-#include "win32/CommandLine.h"
+#include "win32/app/CommandLine.h"
 
 std::wstring ArgumentTextOf(std::wstring_view commandLine) {
     size_t at = 0;

@@ -1,5 +1,5 @@
 // The embedded DejaVu Sans Bold, loaded privately, and label sizes measured with it.
-#include "win32/PictographFontGdi.h"
+#include "win32/saver/PictographFont.h"
 
 #include <gtest/gtest.h>
 

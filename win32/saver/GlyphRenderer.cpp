@@ -1,11 +1,11 @@
 // Sprites drawn with GDI, and the glyph paint over a DIB.
-#include "win32/GlyphPainterGdi.h"
+#include "win32/saver/GlyphRenderer.h"
 
 #include <algorithm>
 #include <string>
 
 #include "saver/PictographTable.h"
-#include "win32/PictographFontGdi.h"
+#include "win32/saver/PictographFont.h"
 
 namespace {
 

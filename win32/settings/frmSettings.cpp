@@ -1,6 +1,6 @@
 // The settings dialog's Win32 window: controls made from the control table at their twips
 // places, and the translation between them and the settings form.
-#include "win32/SettingsDialog.h"
+#include "win32/settings/frmSettings.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "win32/ResourceIds.h"
-#include "win32/WideText.h"
+#include "win32/platform/WideText.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The tick timer and the 1 ms system timer period.
-#include "win32/TickTimer.h"
+#include "win32/saver/TickTimer.h"
 
 #include <timeapi.h>
 

@@ -6,10 +6,10 @@
 #include "app/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "win32/CommandLine.h"
-#include "win32/Warnings.h"
-#include "win32/WideText.h"
-#include "win32/Win32StartupParts.h"
+#include "win32/app/CommandLine.h"
+#include "win32/app/FrontEnd.h"
+#include "win32/platform/StderrWarnings.h"
+#include "win32/platform/WideText.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const WarningSink warn = MakeWarningSink();

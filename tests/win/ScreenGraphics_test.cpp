@@ -1,6 +1,6 @@
 // The desktop snapshot over the real GDI layer, on a private Xvfb whose root Wine's desktop
 // context copies: a true-colour screen tiled with a known pattern, and an 8-bit palette screen.
-#include "win32/GdiGraphics.h"
+#include "win32/platform/ScreenGraphics.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>

@@ -20,9 +20,9 @@
 #include "saver/LabelGeometry.h"
 #include "saver/MonitorLayout.h"
 #include "saver/SaverForm.h"
-#include "win32/GlyphPainterGdi.h"
-#include "win32/PictographFontGdi.h"
-#include "win32/TickTimer.h"
+#include "win32/saver/GlyphRenderer.h"
+#include "win32/saver/PictographFont.h"
+#include "win32/saver/TickTimer.h"
 
 class SaverWindowGdi final : private SaverWindow,
                              private SaverLoop,

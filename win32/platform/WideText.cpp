@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 through the platform's own converters.
-#include "win32/WideText.h"
+#include "win32/platform/WideText.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
 #include "ports/StartupParts.h"
-#include "win32/RegistryStore.h"
+#include "win32/app/SettingsStore.h"
 
 class SaverWindowGdi;
 class SettingsDialog;

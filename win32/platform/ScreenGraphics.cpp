@@ -1,5 +1,5 @@
 // The graphics layer over GDI and OLE.
-#include "win32/GdiGraphics.h"
+#include "win32/platform/ScreenGraphics.h"
 
 #include <ocidl.h>
 #include <olectl.h>

@@ -1,10 +1,10 @@
 // The Windows front end's parts of the start-up.
-#include "win32/Win32StartupParts.h"
+#include "win32/app/FrontEnd.h"
 
 #include <objbase.h>
 
-#include "win32/SaverWindowGdi.h"
-#include "win32/SettingsDialog.h"
+#include "win32/saver/frmMain.h"
+#include "win32/settings/frmSettings.h"
 
 Win32StartupParts::Win32StartupParts(HINSTANCE instance, WarningSink warn)
     : instance_(instance), warn_(warn) {}

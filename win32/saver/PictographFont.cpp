@@ -1,5 +1,5 @@
 // The glyphs' font and label measurement over GDI.
-#include "win32/PictographFontGdi.h"
+#include "win32/saver/PictographFont.h"
 
 PictographFontGdi::PictographFontGdi(HMODULE module) {
     if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kPictographFontResource),

@@ -1,11 +1,11 @@
 // The warning sink of the Windows program.
-#include "win32/Warnings.h"
+#include "win32/platform/StderrWarnings.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "win32/WideText.h"
+#include "win32/platform/WideText.h"
 
 namespace {
 

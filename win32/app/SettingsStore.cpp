@@ -1,10 +1,10 @@
 // The settings store over the registry.
-#include "win32/RegistryStore.h"
+#include "win32/app/SettingsStore.h"
 
 #include <string>
 #include <utility>
 
-#include "win32/WideText.h"
+#include "win32/platform/WideText.h"
 
 namespace {
 

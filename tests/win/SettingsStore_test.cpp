@@ -1,5 +1,5 @@
 // The registry store against Wine's real registry, read and written independently with reg.exe.
-#include "win32/RegistryStore.h"
+#include "win32/app/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
