@@ -4,32 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "saver/LabelGeometry.h"
 
 namespace {
 
-TEST(PictographFontGdi, EmbeddedFaceLoadsAndIsTheOneSelected) {
-    PictographFontGdi font(GetModuleHandleW(nullptr));
+std::vector<std::string> warnings;
+const WarningSink kRecord = [](const std::string& line) { warnings.push_back(line); };
+
+TEST(PictographFont, EmbeddedFaceLoadsAndIsTheOneSelected) {
+    warnings.clear();
+    PictographFont font(GetModuleHandleW(nullptr), kRecord);
     EXPECT_GE(font.LoadedFaces(), 1u);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT made = PictographFontGdi::CreateFontForPixels(40);  // 30 points at 96 DPI
-    HGDIOBJ previous = SelectObject(dc, made);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    MemoryDc dc;
+    const UniqueFont made = PictographFont::FontForPixels(40);  // 30 points at 96 DPI
     wchar_t face[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, face);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    DeleteObject(made);
-    DeleteDC(dc);
+    {
+        const Selection selected(dc.Get(), made.get());
+        GetTextFaceW(dc.Get(), LF_FACESIZE, face);
+        GetTextMetricsW(dc.Get(), &metrics);
+    }
     EXPECT_STREQ(face, kPictographFace);
     EXPECT_GE(metrics.tmWeight, FW_BOLD);
 }
 
 // DejaVu Sans: ascent 1901 and descent 483 units of 2048 to the em.
-TEST(PictographFontGdi, LabelIsTheLineHeightAndTheCharactersAdvanceInTwips) {
+TEST(PictographFont, LabelIsTheLineHeightAndTheCharactersAdvanceInTwips) {
     PixelScale scale;
-    PictographFontGdi font(GetModuleHandleW(nullptr));
+    PictographFont font(GetModuleHandleW(nullptr), kRecord);
     LabelSizes sizes(font, scale);
     const auto at = [](double twipsPerPixel) {
         return PixelScale::FromDpi(1440.0 / twipsPerPixel, 1440.0 / twipsPerPixel);

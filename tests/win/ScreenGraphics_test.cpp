@@ -10,6 +10,7 @@
 
 #include "RootPattern.xbm"
 #include "snapshot/DesktopModule.h"
+#include "win32/platform/DibSection.h"
 
 namespace {
 
@@ -27,13 +28,7 @@ using Palette = Com;
 
 // The picture's pixels as top-down 0x00RRGGBB.
 std::vector<std::uint32_t> Pixels(HBITMAP bitmap, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownBitmapInfo(PixelSize{width, height});
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     HDC screen = GetDC(nullptr);
     const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
@@ -51,7 +46,7 @@ COLORREF Expected(int x, int y) {
 }
 
 TEST_F(TrueColour, ScreenIsThePrimaryMonitorInTwips) {
-    GdiGraphics layer;
+    ScreenGraphics layer;
     const ScreenTwips screen = layer.Screen();
     EXPECT_DOUBLE_EQ(screen.twipsPerPixelX, 15.0);  // 96 dots per inch
     EXPECT_DOUBLE_EQ(screen.twipsPerPixelY, 15.0);
@@ -60,7 +55,7 @@ TEST_F(TrueColour, ScreenIsThePrimaryMonitorInTwips) {
 }
 
 TEST_F(TrueColour, SnapshotShowsTheRootPatternPixelForPixel) {
-    GdiGraphics layer;
+    ScreenGraphics layer;
     PictureRef picture = SnapDesktop(layer);
     ASSERT_TRUE(picture);
     const HBITMAP bitmap = PictureBitmap(picture);
@@ -102,7 +97,7 @@ TEST_F(Palette, PaletteDisplayGivesAPictureWithTheSystemPalette) {
     EXPECT_EQ(GetSystemPaletteEntries(desktop, 0, 256, system.data()), 256u);
     ReleaseDC(GetDesktopWindow(), desktop);
 
-    GdiGraphics layer;
+    ScreenGraphics layer;
     PictureRef picture = SnapDesktop(layer);
     ASSERT_TRUE(picture);
     const HBITMAP bitmap = PictureBitmap(picture);

@@ -1,41 +1,41 @@
 // The Windows front end's parts of the start-up.
 #include "win32/app/FrontEnd.h"
 
-#include <objbase.h>
-
 #include "win32/saver/frmMain.h"
 #include "win32/settings/frmSettings.h"
 
-Win32StartupParts::Win32StartupParts(HINSTANCE instance, WarningSink warn)
-    : instance_(instance), warn_(warn) {}
+FrontEnd::FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks)
+    : instance_(instance), warn_(std::move(warn)), countTicks_(countTicks) {}
 
-Win32StartupParts::~Win32StartupParts() {
-    settingsDialog_.reset();
-    saverWindow_.reset();
-    if (comStarted_) CoUninitialize();
-}
+// Here, where the windows' types are complete.
+FrontEnd::~FrontEnd() = default;
 
-Outcome<SaverForm*> Win32StartupParts::OpenSaverWindow(Mode mode, Variables& variables) {
+Outcome<SaverForm*> FrontEnd::OpenSaverWindow(Mode mode, Variables& variables) {
     // The snapshot's picture is an OLE object.
     if (mode == Mode::Run) {
-        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-            return Outcome<SaverForm*>::Failure("the picture library (COM) could not start");
+        if (const Status started = com_.Start(); !started) {
+            return Outcome<SaverForm*>::Failure(started.Reason());
         }
-        comStarted_ = true;
     }
-    saverWindow_ = std::make_unique<SaverWindowGdi>(instance_, variables, pointer_, warn_);
-    if (!saverWindow_->Made()) {
-        return Outcome<SaverForm*>::Failure("the saver window could not be made");
+    saverWindow_ = std::make_unique<frmMain>(instance_, variables, pointer_, warn_, countTicks_);
+    if (const Status made = saverWindow_->Create(); !made) {
+        return Outcome<SaverForm*>::Failure(made.Reason());
+    }
+    // The run path paints at once; the configure path's window stays hidden and never paints.
+    if (mode == Mode::Run) {
+        if (const Status ready = saverWindow_->PrepareToPaint(); !ready) {
+            return Outcome<SaverForm*>::Failure(ready.Reason());
+        }
     }
     return &saverWindow_->Form();
 }
 
-Status Win32StartupParts::OpenSettingsDialog(Variables& variables) {
-    settingsDialog_ = std::make_unique<SettingsDialog>(instance_, variables, store_, warn_);
+Status FrontEnd::OpenSettingsDialog(Variables& variables) {
+    settingsDialog_ = std::make_unique<frmSettings>(instance_, variables, store_, warn_);
     return settingsDialog_->Create();
 }
 
-int Win32StartupParts::RunEvents() {
+int FrontEnd::RunEvents() {
     if (settingsDialog_) return settingsDialog_->Run();
     return saverWindow_->RunEvents();
 }

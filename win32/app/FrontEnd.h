@@ -10,16 +10,18 @@
 #include "platform/PointerCounter.h"
 #include "ports/StartupParts.h"
 #include "win32/app/SettingsStore.h"
+#include "win32/platform/ComApartment.h"
 
-class SaverWindowGdi;
-class SettingsDialog;
+class frmMain;
+class frmSettings;
 
-class Win32StartupParts final : public StartupParts {
+class FrontEnd final : public StartupParts {
 public:
-    Win32StartupParts(HINSTANCE instance, WarningSink warn);
-    ~Win32StartupParts() override;
-    Win32StartupParts(const Win32StartupParts&) = delete;
-    Win32StartupParts& operator=(const Win32StartupParts&) = delete;
+    // With countTicks, the saver reports its ticks for the benchmark.
+    FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks);
+    ~FrontEnd() override;
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
 
     TextStore& Store() override { return store_; }
     Outcome<SaverForm*> OpenSaverWindow(Mode mode, Variables& variables) override;
@@ -29,9 +31,11 @@ public:
 private:
     HINSTANCE instance_;
     WarningSink warn_;
+    bool countTicks_;
     RegistryStore store_;
     PointerCounter pointer_;
-    bool comStarted_ = false;
-    std::unique_ptr<SaverWindowGdi> saverWindow_;
-    std::unique_ptr<SettingsDialog> settingsDialog_;
+    ComApartment com_;
+    // The windows go first, COM after them.
+    std::unique_ptr<frmMain> saverWindow_;
+    std::unique_ptr<frmSettings> settingsDialog_;
 };

@@ -11,11 +11,22 @@
 #include "win32/platform/StderrWarnings.h"
 #include "win32/platform/WideText.h"
 
+namespace {
+
+// The benchmark's build of the program reports its ticks.
+#ifdef GLIMTUCK_TICK_COUNTER
+constexpr bool kCountTicks = true;
+#else
+constexpr bool kCountTicks = false;
+#endif
+
+}  // namespace
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    const WarningSink warn = MakeWarningSink();
+    const WarningSink warn = StderrWarnings();
     const std::string argumentText = Narrow(ArgumentTextOf(GetCommandLineW()));
     const Mode mode = ModeFromSwitch(TakeSwitch(argumentText));
-    Win32StartupParts parts(instance, warn);
+    FrontEnd frontEnd(instance, warn, kCountTicks);
     Variables variables;
-    return StartUp(mode, parts, variables, warn);
+    return StartUp(mode, frontEnd, variables, warn);
 }

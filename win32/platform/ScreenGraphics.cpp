@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+#include "win32/platform/ScreenMetrics.h"
 
-constexpr double kTwipsPerInch = 1440.0;
+namespace {
 
 GUID ToGuid(const InterfaceId& id) {
     GUID guid{};
@@ -35,15 +35,20 @@ private:
     IUnknown* object_;
 };
 
-// The IPicture view of a picture, with its own reference; null when there is none.
-IPicture* PictureOf(const PictureRef& picture) {
+struct ReleaseInterface {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+using PictureView = std::unique_ptr<IPicture, ReleaseInterface>;
+
+// The IPicture view of a picture, with its own reference; none when there is none.
+PictureView PictureOf(const PictureRef& picture) {
     const auto* com = dynamic_cast<const ComPicture*>(picture.get());
     if (com == nullptr) return nullptr;
     IPicture* view = nullptr;
     if (FAILED(com->Object()->QueryInterface(IID_IPicture, reinterpret_cast<void**>(&view)))) {
         return nullptr;
     }
-    return view;
+    return PictureView(view);
 }
 
 }  // namespace
@@ -55,90 +60,79 @@ GraphicsHandle FromNative(const void* handle) {
     return static_cast<GraphicsHandle>(static_cast<std::uint64_t>(value));
 }
 
-GraphicsHandle GdiGraphics::GetDesktopWindow() {
+GraphicsHandle ScreenGraphics::GetDesktopWindow() {
     return FromNative(::GetDesktopWindow());
 }
 
-ScreenTwips GdiGraphics::Screen() {
-    int dpiX = 0;
-    int dpiY = 0;
-    if (HDC screen = ::GetDC(nullptr)) {
-        dpiX = ::GetDeviceCaps(screen, LOGPIXELSX);
-        dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
-        ::ReleaseDC(nullptr, screen);
-    }
-    if (dpiX <= 0) dpiX = USER_DEFAULT_SCREEN_DPI;
-    if (dpiY <= 0) dpiY = USER_DEFAULT_SCREEN_DPI;
-    ScreenTwips screen;
-    screen.twipsPerPixelX = kTwipsPerInch / dpiX;
-    screen.twipsPerPixelY = kTwipsPerInch / dpiY;
-    screen.width = ::GetSystemMetrics(SM_CXSCREEN) * screen.twipsPerPixelX;
-    screen.height = ::GetSystemMetrics(SM_CYSCREEN) * screen.twipsPerPixelY;
-    return screen;
+ScreenTwips ScreenGraphics::Screen() {
+    const PixelScale scale = ScreenScale();
+    return ScreenTwips{scale.TwipsX(::GetSystemMetrics(SM_CXSCREEN)),
+                       scale.TwipsY(::GetSystemMetrics(SM_CYSCREEN)), scale.TwipsPerPixelX(),
+                       scale.TwipsPerPixelY()};
 }
 
-GraphicsHandle GdiGraphics::GetWindowDC(GraphicsHandle window) {
+GraphicsHandle ScreenGraphics::GetWindowDC(GraphicsHandle window) {
     return FromNative(::GetWindowDC(ToNative<HWND>(window)));
 }
 
-GraphicsHandle GdiGraphics::CreateCompatibleDC(GraphicsHandle dc) {
+GraphicsHandle ScreenGraphics::CreateCompatibleDC(GraphicsHandle dc) {
     return FromNative(::CreateCompatibleDC(ToNative<HDC>(dc)));
 }
 
-GraphicsHandle GdiGraphics::CreateCompatibleBitmap(GraphicsHandle dc, std::int32_t width,
-                                                   std::int32_t height) {
+GraphicsHandle ScreenGraphics::CreateCompatibleBitmap(GraphicsHandle dc, std::int32_t width,
+                                                      std::int32_t height) {
     return FromNative(::CreateCompatibleBitmap(ToNative<HDC>(dc), width, height));
 }
 
-GraphicsHandle GdiGraphics::SelectObject(GraphicsHandle dc, GraphicsHandle object) {
+GraphicsHandle ScreenGraphics::SelectObject(GraphicsHandle dc, GraphicsHandle object) {
     return FromNative(::SelectObject(ToNative<HDC>(dc), ToNative<HGDIOBJ>(object)));
 }
 
-std::int32_t GdiGraphics::GetDeviceCaps(GraphicsHandle dc, std::int32_t index) {
+std::int32_t ScreenGraphics::GetDeviceCaps(GraphicsHandle dc, std::int32_t index) {
     return ::GetDeviceCaps(ToNative<HDC>(dc), index);
 }
 
-std::uint32_t GdiGraphics::GetSystemPaletteEntries(GraphicsHandle dc, std::uint32_t start,
-                                                   std::uint32_t count, PaletteEntry* entries) {
+std::uint32_t ScreenGraphics::GetSystemPaletteEntries(GraphicsHandle dc, std::uint32_t start,
+                                                      std::uint32_t count, PaletteEntry* entries) {
     static_assert(sizeof(PaletteEntry) == sizeof(PALETTEENTRY));
     return ::GetSystemPaletteEntries(ToNative<HDC>(dc), start, count,
                                      reinterpret_cast<PALETTEENTRY*>(entries));
 }
 
-GraphicsHandle GdiGraphics::CreatePalette(const LogicalPalette& palette) {
+GraphicsHandle ScreenGraphics::CreatePalette(const LogicalPalette& palette) {
     // LOGPALETTE declares one entry and is followed by the rest.
     static_assert(offsetof(LOGPALETTE, palPalEntry) == offsetof(LogicalPalette, entries));
     return FromNative(::CreatePalette(reinterpret_cast<const LOGPALETTE*>(&palette)));
 }
 
-GraphicsHandle GdiGraphics::SelectPalette(GraphicsHandle dc, GraphicsHandle palette,
-                                          bool forceBackground) {
+GraphicsHandle ScreenGraphics::SelectPalette(GraphicsHandle dc, GraphicsHandle palette,
+                                             bool forceBackground) {
     return FromNative(
         ::SelectPalette(ToNative<HDC>(dc), ToNative<HPALETTE>(palette), forceBackground));
 }
 
-std::uint32_t GdiGraphics::RealizePalette(GraphicsHandle dc) {
+std::uint32_t ScreenGraphics::RealizePalette(GraphicsHandle dc) {
     const UINT realized = ::RealizePalette(ToNative<HDC>(dc));
     return realized == GDI_ERROR ? 0 : realized;
 }
 
-bool GdiGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int32_t y,
-                         std::int32_t width, std::int32_t height, GraphicsHandle source,
-                         std::int32_t sourceX, std::int32_t sourceY, std::uint32_t operation) {
+bool ScreenGraphics::BitBlt(GraphicsHandle destination, std::int32_t x, std::int32_t y,
+                            std::int32_t width, std::int32_t height, GraphicsHandle source,
+                            std::int32_t sourceX, std::int32_t sourceY, std::uint32_t operation) {
     return ::BitBlt(ToNative<HDC>(destination), x, y, width, height, ToNative<HDC>(source), sourceX,
                     sourceY, operation) != FALSE;
 }
 
-bool GdiGraphics::DeleteDC(GraphicsHandle dc) {
+bool ScreenGraphics::DeleteDC(GraphicsHandle dc) {
     return ::DeleteDC(ToNative<HDC>(dc)) != FALSE;
 }
 
-int GdiGraphics::ReleaseDC(GraphicsHandle window, GraphicsHandle dc) {
+int ScreenGraphics::ReleaseDC(GraphicsHandle window, GraphicsHandle dc) {
     return ::ReleaseDC(ToNative<HWND>(window), ToNative<HDC>(dc));
 }
 
-PictureRef GdiGraphics::OleCreatePictureIndirect(const PictureDescription& description,
-                                                 const InterfaceId& iid, bool own) {
+PictureRef ScreenGraphics::OleCreatePictureIndirect(const PictureDescription& description,
+                                                    const InterfaceId& iid, bool own) {
     if (description.size != sizeof(PictureDescription) ||
         description.pictureType != kPictureTypeBitmap) {
         return nullptr;
@@ -156,7 +150,7 @@ PictureRef GdiGraphics::OleCreatePictureIndirect(const PictureDescription& descr
     return std::make_shared<const ComPicture>(static_cast<IUnknown*>(object));
 }
 
-PictureRef GdiGraphics::QueryInterface(const PictureRef& object, const InterfaceId& iid) {
+PictureRef ScreenGraphics::QueryInterface(const PictureRef& object, const InterfaceId& iid) {
     const auto* com = dynamic_cast<const ComPicture*>(object.get());
     if (com == nullptr) return nullptr;
     void* view = nullptr;
@@ -167,20 +161,15 @@ PictureRef GdiGraphics::QueryInterface(const PictureRef& object, const Interface
 }
 
 HBITMAP PictureBitmap(const PictureRef& picture) {
-    IPicture* view = PictureOf(picture);
-    if (view == nullptr) return nullptr;
+    const PictureView view = PictureOf(picture);
     OLE_HANDLE handle = 0;
-    const bool ok = SUCCEEDED(view->get_Handle(&handle));
-    view->Release();
-    return ok ? reinterpret_cast<HBITMAP>(static_cast<INT_PTR>(static_cast<INT>(handle))) : nullptr;
+    if (view == nullptr || FAILED(view->get_Handle(&handle))) return nullptr;
+    return ToNative<HBITMAP>(handle);  // 32 bits, as the layer's handles
 }
 
 HPALETTE PicturePalette(const PictureRef& picture) {
-    IPicture* view = PictureOf(picture);
-    if (view == nullptr) return nullptr;
+    const PictureView view = PictureOf(picture);
     OLE_HANDLE handle = 0;
-    const bool ok = SUCCEEDED(view->get_hPal(&handle));
-    view->Release();
-    return ok ? reinterpret_cast<HPALETTE>(static_cast<INT_PTR>(static_cast<INT>(handle)))
-              : nullptr;
+    if (view == nullptr || FAILED(view->get_hPal(&handle))) return nullptr;
+    return ToNative<HPALETTE>(handle);
 }

@@ -7,7 +7,7 @@
 
 #include "ports/GraphicsLayer.h"
 
-class GdiGraphics final : public GraphicsLayer {
+class ScreenGraphics final : public GraphicsLayer {
 public:
     GraphicsHandle GetDesktopWindow() override;
     // The primary monitor, where the desktop context's origin lies, at the screen's DPI.

@@ -18,7 +18,7 @@ HANDLE ErrorOutput() {
 
 }  // namespace
 
-WarningSink MakeWarningSink() {
+WarningSink StderrWarnings() {
     return [](const std::string& message) {
         // The rules give the line without the program's name; the sink adds it.
         const std::string line = "glimtuck: " + message;

@@ -4,4 +4,4 @@
 
 #include "app/Warning.h"
 
-WarningSink MakeWarningSink();
+WarningSink StderrWarnings();

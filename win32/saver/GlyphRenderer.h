@@ -3,10 +3,9 @@
 // glyphs lie and what a frame repaints is the core's (GlyphSprites).
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geometry/Twips.h"
@@ -14,9 +13,9 @@
 #include "saver/GlyphField.h"
 #include "saver/GlyphSprites.h"
 
-class GlyphPainterGdi {
+class GlyphRenderer {
 public:
-    explicit GlyphPainterGdi(const PixelScale& scale);
+    explicit GlyphRenderer(const PixelScale& scale);
 
     // Where a glyph's label lies, in pixels of the window.
     PixelRect LabelRect(const Glyph& glyph) const { return sprites_.LabelRect(glyph); }
@@ -31,7 +30,7 @@ public:
     // fill, each part is first filled with that pixel (0x00RRGGBB), no GDI work needed on the
     // target before.
     void PaintDamage(const Canvas& target, const std::vector<PixelRect>& parts,
-                     const uint32_t* fill = nullptr);
+                     std::optional<uint32_t> fill);
 
 private:
     // The premultiplied pixels of a look's ink, its width a row.

@@ -13,27 +13,24 @@ constexpr LONGLONG kUnitsPerMs = 10000;
 
 }  // namespace
 
-TickTimer::TickTimer() {
+TickTimer::TickTimer()
     // Synchronization timers reset when a wait returns, so a late tick is not counted twice.
-    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                    TIMER_ALL_ACCESS);
-    highResolution_ = timer_ != nullptr;
-    if (timer_ == nullptr) timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-}
-
-TickTimer::~TickTimer() {
-    if (timer_ != nullptr) CloseHandle(timer_);
+    : timer_(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                    TIMER_ALL_ACCESS)),
+      highResolution_(timer_ != nullptr) {
+    if (timer_ == nullptr)
+        timer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
 }
 
 void TickTimer::Start(int delayMs, int periodMs) {
     if (timer_ == nullptr) return;
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>(delayMs) * kUnitsPerMs;
-    SetWaitableTimer(timer_, &due, periodMs, nullptr, nullptr, FALSE);
+    SetWaitableTimer(timer_.get(), &due, periodMs, nullptr, nullptr, FALSE);
 }
 
 void TickTimer::Stop() {
-    if (timer_ != nullptr) CancelWaitableTimer(timer_);
+    if (timer_ != nullptr) CancelWaitableTimer(timer_.get());
 }
 
 MillisecondPeriod::MillisecondPeriod() : held_(timeBeginPeriod(1) == TIMERR_NOERROR) {}

@@ -4,21 +4,21 @@
 
 #include <windows.h>
 
+#include "win32/platform/UniqueHandle.h"
+
 class TickTimer {
 public:
     TickTimer();
-    ~TickTimer();
-    TickTimer(const TickTimer&) = delete;
-    TickTimer& operator=(const TickTimer&) = delete;
 
     // Signals every periodMs from now on (0: once, after delayMs).
     void Start(int delayMs, int periodMs);
     void Stop();
-    HANDLE Handle() const { return timer_; }
+    // None when the system could make no timer.
+    HANDLE Handle() const { return timer_.get(); }
     bool HighResolution() const { return highResolution_; }
 
 private:
-    HANDLE timer_ = nullptr;
+    UniqueKernelHandle timer_;
     bool highResolution_ = false;
 };
 

@@ -1,45 +1,43 @@
 // The saver window on Win32: a popup over the whole virtual screen that carries out what the
-// saver form asks of its window, hands the window messages and timers to the form's handlers,
-// and paints backdrop, glyphs and the maker's name with GDI through a back buffer.
+// saver form asks of its window and hands the window's messages to the form's handlers. The
+// loop, the paint and the monitors are parts of their own.
 #pragma once
 
 #include <windows.h>
 
-#include <vector>
-
+#include "app/Outcome.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
 #include "platform/PointerCounter.h"
 #include "platform/SystemRandom.h"
-#include "ports/GraphicsLayer.h"
 #include "ports/ProgramEnd.h"
-#include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
-#include "saver/MonitorLayout.h"
 #include "saver/SaverForm.h"
-#include "win32/saver/GlyphRenderer.h"
+#include "win32/platform/DesktopArea.h"
+#include "win32/platform/UniqueHandle.h"
+#include "win32/saver/MessageLoop.h"
 #include "win32/saver/PictographFont.h"
-#include "win32/saver/TickTimer.h"
+#include "win32/saver/SaverPainter.h"
 
-class SaverWindowGdi final : private SaverWindow,
-                             private SaverLoop,
-                             private ProgramEnd,
-                             private FieldScreen {
+class frmMain final : private SaverWindow, private ProgramEnd, private FieldScreen {
 public:
-    SaverWindowGdi(HINSTANCE instance, Variables& variables, PointerCounter& pointer,
-                   WarningSink warn);
-    ~SaverWindowGdi() override;
-    SaverWindowGdi(const SaverWindowGdi&) = delete;
-    SaverWindowGdi& operator=(const SaverWindowGdi&) = delete;
+    // With countTicks, the benchmark's report counts where the time goes.
+    frmMain(HINSTANCE instance, Variables& variables, PointerCounter& pointer, WarningSink warn,
+            bool countTicks);
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
 
-    // Whether the window and its back buffer could be made.
-    bool Made() const { return window_ != nullptr && backBitmap_ != nullptr; }
+    // Makes the window, hidden; the reason when it cannot be made.
+    Status Create();
+    // Makes the back buffer now, for the run path, which paints at once; a window that stays
+    // hidden never makes one.
+    Status PrepareToPaint() { return painter_.MakeBackBuffer(); }
     SaverForm& Form() { return form_; }
     // The messages and timers until an exit rule ends the saver; the status.
-    int RunEvents();
+    int RunEvents() { return loop_.Run(); }
 
 private:
     // SaverWindow
@@ -47,9 +45,9 @@ private:
     void Hide() override;
     bool SetTopmost() override;
     SurfaceMetrics Surface() const override {
-        return SurfaceMetrics{PixelSize{area_.width, area_.height}, scale_};
+        return SurfaceMetrics{PixelSize{desktop_.area.width, desktop_.area.height}, scale_};
     }
-    PixelPoint NameCorner() const override { return nameCorner_; }
+    PixelPoint NameCorner() const override { return desktop_.nameCorner; }
     void SetBackColour(int32_t packedColour) override;
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
@@ -57,13 +55,6 @@ private:
     void GrabInput() override;
     void PaintFrame() override;
     void Repaint() override;
-    // SaverLoop
-    void StartTimer(int intervalMs) override;
-    void StopTimer() override;
-    void ProcessPendingEvents() override;
-    void RequestFrame(int delayMs) override;
-    double RefreshRateHz() const override;
-    double MonotonicMs() const override;
     // ProgramEnd
     void EndProgram(int status) override;
     // FieldScreen
@@ -72,60 +63,19 @@ private:
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
-    // Backdrop, glyphs and the maker's name into the back buffer within part.
-    void Render(const RECT& part);
-    void RenderBackdrop(const RECT& part);
-    void RenderLabel(const RECT& part);
-    // Where the maker's name lies, in pixels of the window; empty when it is hidden.
-    RECT LabelBox() const;
-    HRGN DamageRegion(const std::vector<PixelRect>& damage, const RECT& bounds);
-    void RenderAll();
-    void SetPicture(PictureRef picture);
-#ifdef GLIMTUCK_TICK_COUNTER
-    void ReportTicks();
-#endif
+    HWND Window() const { return window_.get(); }
 
-    std::vector<MonitorRect> monitors_;
-    MonitorRect area_;
-    PixelPoint nameCorner_;
+    HINSTANCE instance_;
+    DesktopArea desktop_;
     PixelScale scale_;
     SystemRandom random_;
     SystemDayClock clock_;
-    PictographFontGdi font_;
+    PictographFont font_;
     LabelSizes sizes_;
     GlyphField field_;
+    MessageLoop loop_;
     SaverForm form_;
-    GlyphPainterGdi painter_;
-
-    HWND window_ = nullptr;
-    HDC backDc_ = nullptr;
-    HBITMAP backBitmap_ = nullptr;
-    HGDIOBJ backPrevious_ = nullptr;
-    Canvas backPixels_;
-    HFONT labelFont_ = nullptr;
-    COLORREF backColour_ = RGB(0, 0, 0);
-    std::vector<unsigned char> regionData_;  // kept between frames to spare the allocations
-
-    PictureRef picture_;
-    HDC pictureDc_ = nullptr;
-    HGDIOBJ picturePrevious_ = nullptr;
-    HGDIOBJ picturePalettePrevious_ = nullptr;
-    SIZE pictureSize_{};
-
-    MillisecondPeriod period_;
-    TickTimer tick_;
-    TickTimer frame_;
-    bool ended_ = false;
-    int status_ = 0;
-    LARGE_INTEGER frequency_{};
-#ifdef GLIMTUCK_TICK_COUNTER
-    TickTimer benchEnd_;
-    double benchStartMs_ = 0;
-    // Where the thread's time goes, for the benchmark's report.
-    struct BenchCounters {
-        long long waits = 0, peeks = 0, frames = 0, rects = 0, pixels = 0;
-        double waitMs = 0, tickMs = 0, peekMs = 0, frameMs = 0, messageMs = 0;
-        double renderMs = 0, glyphMs = 0, blitMs = 0, gdiFlushMs = 0, surfaceFlushMs = 0;
-    } bench_;
-#endif
+    SaverPainter painter_;
+    // Last, so it goes first, while all its messages reach is still there.
+    UniqueWindow window_;
 };
