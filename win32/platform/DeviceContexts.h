@@ -1,7 +1,6 @@
 // Device contexts owned for as long as they are used: a memory context of our own, a window's
-// from GetDC, one WM_PAINT's from BeginPaint, an object selected into a context for a while,
-// and a context's state kept and restored.
-// Each gives back what it took on every path.
+// from GetDC, one WM_PAINT's from BeginPaint, an object selected into a context for a while, and
+// a context's state kept and restored. Each gives back what it took on every path.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,5 @@
-// Owners of the handles the system hands out (GDI objects, icons, windows, kernel objects): each
-// gives its handle back the one right way when it goes, so no path forgets a DeleteObject.
+// Owners of the handles the system hands out (GDI objects, icons, windows, kernel objects,
+// libraries): each gives its handle back the one right way when it goes, so no path forgets one.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,9 @@ struct DestroyWindowHandle {
 struct CloseKernelHandle {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
+struct FreeModule {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
 struct RemoveMemoryFonts {
     void operator()(HANDLE fonts) const { RemoveFontMemResourceEx(fonts); }
 };
@@ -34,5 +37,6 @@ using UniqueRegion = UniqueHandle<HRGN, DeleteGdiObject>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
+using UniqueModule = UniqueHandle<HMODULE, FreeModule>;
 // Fonts added from memory for this process only (AddFontMemResourceEx).
 using UniqueFontResource = UniqueHandle<HANDLE, RemoveMemoryFonts>;

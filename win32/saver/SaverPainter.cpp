@@ -66,16 +66,17 @@ void SaverPainter::PaintFrame(HWND window) {
     const std::vector<PixelRect>& damage = glyphs_.TakeDamage(field_, size_);
     if (damage.empty() || !Ready()) return;
     TickReport::Laps laps = report_.Begin();
-    // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
-    // more under Wine than the pixels themselves.
-    std::optional<uint32_t> fill = backdrop_.ColourPixel();
+    std::optional<uint32_t> fill;
     if (backdrop_.HasPicture()) {
-        fill.reset();
         for (const PixelRect& d : damage)
             backdrop_.Paint(buffer_.Dc(), RectOf(d));
         laps.To(TickReport::Span::Render);
         GdiFlush();  // the backdrop lands before the glyphs go over it
         laps.To(TickReport::Span::GdiFlush);
+    } else {
+        // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
+        // more under Wine than the pixels themselves.
+        fill = backdrop_.ColourPixel();
     }
     glyphs_.PaintDamage(buffer_.Pixels(), damage, fill);
     laps.To(TickReport::Span::Glyphs);

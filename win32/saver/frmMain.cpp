@@ -15,10 +15,10 @@ constexpr wchar_t kClassName[] = L"GlimtuckSaver";
 // DwmFlush where the system has it; never a dependency of the program.
 void FlushComposition() {
     using Flush = HRESULT(WINAPI*)();
-    static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    const UniqueModule dwm(LoadLibraryW(L"dwmapi.dll"));
     if (dwm == nullptr) return;
-    if (auto flush =
-            reinterpret_cast<Flush>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmFlush")))) {
+    if (auto flush = reinterpret_cast<Flush>(
+            reinterpret_cast<void*>(GetProcAddress(dwm.get(), "DwmFlush")))) {
         flush();
     }
 }
