@@ -11,13 +11,15 @@
 namespace {
 
 int16_t ButtonsOf(Qt::MouseButtons buttons) {
-    return ButtonCode(buttons.testFlag(Qt::LeftButton), buttons.testFlag(Qt::RightButton),
-                      buttons.testFlag(Qt::MiddleButton));
+    return ButtonCode(MouseButtons{buttons.testFlag(Qt::LeftButton),
+                                   buttons.testFlag(Qt::RightButton),
+                                   buttons.testFlag(Qt::MiddleButton)});
 }
 
 int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
-    return ShiftCode(modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
-                     modifiers.testFlag(Qt::AltModifier));
+    return ShiftCode(ShiftKeys{modifiers.testFlag(Qt::ShiftModifier),
+                               modifiers.testFlag(Qt::ControlModifier),
+                               modifiers.testFlag(Qt::AltModifier)});
 }
 
 }  // namespace
