@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const WarningSink warn = MakeWarningSink();
 
     Variables variables;
-    RegistryStore store;
+    RegistryStore store(warn);
     LoadSettings(store, variables.SaverSettings, warn);
 
     const std::string argumentText = Narrow(ArgumentTextOf(GetCommandLineW()));
