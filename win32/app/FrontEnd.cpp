@@ -5,7 +5,7 @@
 #include "win32/settings/frmSettings.h"
 
 FrontEnd::FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks)
-    : instance_(instance), warn_(std::move(warn)), countTicks_(countTicks) {}
+    : instance_(instance), warn_(std::move(warn)), countTicks_(countTicks), store_(warn_) {}
 
 // Here, where the windows' types are complete.
 FrontEnd::~FrontEnd() = default;

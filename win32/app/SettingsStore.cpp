@@ -25,6 +25,21 @@ std::string TypeName(DWORD type) {
     }
 }
 
+// The system's words for an error, without the closing full stop and line break.
+std::string ErrorText(LSTATUS status) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    if (text != nullptr) LocalFree(text);
+    while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' ||
+                              words.back() == L'.' || words.back() == L' '))
+        words.pop_back();
+    const std::string number = "error " + std::to_string(status);
+    return words.empty() ? number : Narrow(words) + ", " + number;
+}
+
 std::string RootName(HKEY root) {
     if (root == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
     if (root == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
@@ -33,7 +48,8 @@ std::string RootName(HKEY root) {
 
 }  // namespace
 
-RegistryStore::RegistryStore(HKEY root, std::wstring path) : root_(root), path_(std::move(path)) {}
+RegistryStore::RegistryStore(WarningSink warn, HKEY root, std::wstring path)
+    : warn_(std::move(warn)), root_(root), path_(std::move(path)) {}
 
 RegistryStore::~RegistryStore() {
     if (writeKey_ != nullptr) RegCloseKey(writeKey_);
@@ -41,8 +57,16 @@ RegistryStore::~RegistryStore() {
 
 std::optional<std::string> RegistryStore::Read(std::string_view key) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(root_, path_.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) {
-        return std::nullopt;  // no key yet: every value takes its default
+    const LSTATUS opened = RegOpenKeyExW(root_, path_.c_str(), 0, KEY_QUERY_VALUE, &handle);
+    if (opened == ERROR_FILE_NOT_FOUND) return std::nullopt;  // no key yet: the defaults
+    if (opened != ERROR_SUCCESS) {
+        // Once for the nine keys read one after another.
+        if (!unreadableReported_) {
+            warn_("the settings key " + Location() + " cannot be read (" + ErrorText(opened) +
+                  "); using the defaults");
+        }
+        unreadableReported_ = true;
+        return std::nullopt;
     }
     const std::wstring name = Widen(key);
     std::optional<std::string> result;

@@ -9,13 +9,16 @@
 #include <string_view>
 
 #include "app/SaverSettings.h"
+#include "app/Warning.h"
 
 inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\Glimtuck\\Settings";
 
 class RegistryStore final : public TextStore {
 public:
-    // The settings key of the current user unless told otherwise.
-    explicit RegistryStore(HKEY root = HKEY_CURRENT_USER, std::wstring path = kSettingsKeyPath);
+    // The settings key of the current user unless told otherwise. The sink hears once when the
+    // key is there but may not be read, so the defaults hold.
+    explicit RegistryStore(WarningSink warn, HKEY root = HKEY_CURRENT_USER,
+                           std::wstring path = kSettingsKeyPath);
     ~RegistryStore() override;
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -28,8 +31,10 @@ public:
     std::string Location() const override;
 
 private:
+    WarningSink warn_;
     HKEY root_;
     std::wstring path_;
+    bool unreadableReported_ = false;
     HKEY writeKey_ = nullptr;
     bool writeFailed_ = false;
 };
