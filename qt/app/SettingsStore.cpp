@@ -259,22 +259,19 @@ void SettingsStore::Write(std::string_view key, std::string_view text) {
     written_[std::string(key)] = std::string(text);
 }
 
-bool SettingsStore::Commit() {
+Status SettingsStore::Commit() {
     LoadOnce();
     if (path_.empty()) {
-        Warn(nowhere_ + "; not saving");
-        return false;
+        return Status::Failure(nowhere_ + "; not saving");
     }
     const Outcome<std::string> target = SaveTarget(path_);
     if (!target) {
-        Warn(path_ + " " + target.Reason() + "; not replacing it");
-        return false;
+        return Status::Failure(path_ + " " + target.Reason() + "; not replacing it");
     }
     struct stat existing {};
     const bool exists = stat(target->c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        Warn(*target + " " + NotRegular(existing.st_mode) + "; not replacing it");
-        return false;
+        return Status::Failure(*target + " " + NotRegular(existing.st_mode) + "; not replacing it");
     }
     // The file as it is now, which another program may have rewritten since it was read: its
     // keys stay beside ours, and what it holds beyond them is what this save drops.
@@ -295,8 +292,7 @@ bool SettingsStore::Commit() {
     const Status replaced =
         ReplaceFile(*target, FormatSettingsFile(values), exists ? &existing : nullptr);
     if (!replaced) {
-        Warn(*target + " " + replaced.Reason());
-        return false;
+        return Status::Failure(*target + " " + replaced.Reason());
     }
     values_ = std::move(values);
     if (!dropped.empty()) {
@@ -309,7 +305,7 @@ bool SettingsStore::Commit() {
              (others == 1 ? " other hard link" : " other hard links") + " to the old one still " +
              (others == 1 ? "holds" : "hold") + " the old settings");
     }
-    return true;
+    return Succeeded();
 }
 
 std::string SettingsStore::Location() const {

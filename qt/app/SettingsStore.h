@@ -20,7 +20,7 @@ public:
 
     std::optional<std::string> Read(std::string_view key) override;
     void Write(std::string_view key, std::string_view text) override;
-    bool Commit() override;
+    Status Commit() override;
     std::string Location() const override;
 
 private:

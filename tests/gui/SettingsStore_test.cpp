@@ -267,7 +267,7 @@ TEST_F(SettingsStoreTest, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
         FailingWrites failing;
         ASSERT_TRUE(failing.Active());
         SettingsStore store(IgnoreWarning);
-        saved = SaveSettings(store, Texts("0"));
+        saved = static_cast<bool>(SaveSettings(store, Texts("0")));
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadIni(), before);
@@ -305,7 +305,9 @@ TEST_F(SettingsStoreTest, ReadsAndReplacesOnlyRegularFilesWhateverThePathLeadsTo
         }
 
         warnings.clear();
-        EXPECT_EQ(SaveSettings(store, kSaved), target.saves);
+        const Status saved = SaveSettings(store, kSaved);
+        if (!saved) warnings.push_back(saved.Reason());
+        EXPECT_EQ(static_cast<bool>(saved), target.saves);
         EXPECT_EQ(Identity(ini, false)->mode, linkBefore->mode);  // a link stays a link
         if (target.saves) {
             EXPECT_EQ(Contents(made), kSavedFile);
@@ -551,7 +553,8 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeMadeIsNamedWithItsCause) {
         const std::string heard = InChild([] {
             std::vector<std::string> warnings;
             SettingsStore store([&](const std::string& line) { warnings.push_back(line); });
-            const bool saved = SaveSettings(store, kSaved);
+            const Status saved = SaveSettings(store, kSaved);
+            if (!saved) warnings.push_back(saved.Reason());
             return (saved ? "saved\n" : "not saved: ") + Joined(warnings);
         });
         EXPECT_EQ(heard, c.heard);
@@ -632,7 +635,9 @@ TEST_F(SettingsStoreTest, WithNoHomeFolderAnywhereTheDefaultsAndASaveFailsClearl
             LoadSettings(store, variables.SaverSettings, IgnoreWarning);
             std::string heard =
                 variables.SaverSettings == DefaultSettings() ? "defaults\n" : "not the defaults\n";
-            heard += SaveSettings(store, kSaved) ? "saved\n" : "not saved\n";
+            const Status saved = SaveSettings(store, kSaved);
+            heard += saved ? "saved\n" : "not saved\n";
+            if (!saved) warnings.push_back(saved.Reason());
             heard += Joined(warnings);
             // The dialog's OK, as the user meets it.
             frmSettings dialog(
@@ -655,8 +660,10 @@ TEST_F(SettingsStoreTest, WithNoHomeFolderAnywhereTheDefaultsAndASaveFailsClearl
         "~/.config/Glimtuck/Glimtuck.ini (no home folder: HOME is not set and the user database "
         "names none)";
     EXPECT_EQ(heard, "defaults\nnot saved\n" + nowhere + "; using the defaults\n" + nowhere +
-                         "; not saving\n" + "the settings could not be saved to " + location +
-                         "\n" + "box: The settings could not be saved to\n" + location +
+                         "; not saving\n" +
+                         // The dialog's OK: the store's reason, then where it tried to save.
+                         nowhere + "; not saving\n" + "the settings could not be saved to " +
+                         location + "\n" + "box: The settings could not be saved to\n" + location +
                          "\n\nCheck that this folder and file can be written, then press OK "
                          "again, or press Cancel to leave without saving.\n");
 }

@@ -97,31 +97,39 @@ std::optional<std::string> RegistryStore::Read(std::string_view key) {
 }
 
 void RegistryStore::Write(std::string_view key, std::string_view text) {
-    if (writeKey_ == nullptr &&
-        RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &writeKey_, nullptr) != ERROR_SUCCESS) {
-        writeKey_ = nullptr;
-        writeFailed_ = true;
-        return;
+    if (writeKey_ == nullptr) {
+        const LSTATUS created =
+            RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_SET_VALUE, nullptr, &writeKey_, nullptr);
+        if (created != ERROR_SUCCESS) {
+            writeKey_ = nullptr;
+            Failed(created);
+            return;
+        }
     }
     const std::wstring name = Widen(key);
     const std::wstring data = Widen(text);
     const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-    if (RegSetValueExW(writeKey_, name.c_str(), 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(data.c_str()), bytes) != ERROR_SUCCESS) {
-        writeFailed_ = true;
-    }
+    Failed(RegSetValueExW(writeKey_, name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(data.c_str()), bytes));
 }
 
-bool RegistryStore::Commit() {
-    bool ok = !writeFailed_;
+void RegistryStore::Failed(LSTATUS status) {
+    // The first failure is the cause; later ones follow from it.
+    if (status == ERROR_SUCCESS || writeError_ != ERROR_SUCCESS) return;
+    writeError_ = status;
+}
+
+Status RegistryStore::Commit() {
     if (writeKey_ != nullptr) {
-        ok = RegFlushKey(writeKey_) == ERROR_SUCCESS && ok;
+        Failed(RegFlushKey(writeKey_));
         RegCloseKey(writeKey_);
         writeKey_ = nullptr;
     }
-    writeFailed_ = false;
-    return ok;
+    const LSTATUS error = std::exchange(writeError_, ERROR_SUCCESS);
+    if (error == ERROR_SUCCESS) return Succeeded();
+    return Status::Failure("the settings key " + Location() + " cannot be written (" +
+                           ErrorText(error) + ")");
 }
 
 std::string RegistryStore::Location() const {

@@ -27,14 +27,15 @@ public:
     // takes its default with a warning.
     std::optional<std::string> Read(std::string_view key) override;
     void Write(std::string_view key, std::string_view text) override;
-    bool Commit() override;
+    Status Commit() override;
     std::string Location() const override;
 
 private:
+    void Failed(LSTATUS status);
     WarningSink warn_;
     HKEY root_;
     std::wstring path_;
     bool unreadableReported_ = false;
     HKEY writeKey_ = nullptr;
-    bool writeFailed_ = false;
+    LSTATUS writeError_ = ERROR_SUCCESS;  // the first failed write since the last commit
 };
