@@ -14,7 +14,7 @@ class NullStore final : public TextStore {
 public:
     std::optional<std::string> Read(std::string_view) override { return std::nullopt; }
     void Write(std::string_view, std::string_view) override {}
-    bool Commit() override { return true; }
+    Status Commit() override { return Succeeded(); }
     std::string Location() const override { return "memory"; }
 };
 

@@ -3,3 +3,5 @@
 
 #define GLIMTUCK_ICON_RESOURCE 100
 #define GLIMTUCK_FONT_RESOURCE 200
+// Screen Saver Settings list a saver by its string 1, else by its file name.
+#define GLIMTUCK_DESCRIPTION_STRING 1

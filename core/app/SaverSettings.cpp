@@ -22,7 +22,7 @@ void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& w
     }
 }
 
-bool SaveSettings(TextStore& store, const SettingsTexts& texts) {
+Status SaveSettings(TextStore& store, const SettingsTexts& texts) {
     for (size_t i = 0; i < kSettingKeys.size(); ++i) {
         store.Write(kSettingKeys[i].name, texts[i]);
     }

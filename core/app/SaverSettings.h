@@ -61,5 +61,5 @@ void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& w
 // The nine texts in store order, one per key.
 using SettingsTexts = std::array<std::string, 9>;
 
-// Writes the nine texts in store order and commits; false when the save failed.
-bool SaveSettings(TextStore& store, const SettingsTexts& texts);
+// Writes the nine texts in store order and commits; the store's reason when the save failed.
+Status SaveSettings(TextStore& store, const SettingsTexts& texts);

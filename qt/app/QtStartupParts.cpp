@@ -102,12 +102,12 @@ Outcome<SaverForm*> QtStartupParts::OpenSaverWindow(Mode mode, Variables& variab
 }
 
 Status QtStartupParts::UseHostWindow(Variables& variables) {
-    const bool embedded = saverWindow_->UseHostWindow(
+    const Status embedded = saverWindow_->UseHostWindow(
         host_->Id(), host_->Size(),
         variables.SaverSettings.DesktopBackground == 1 && HostAllowsDesktopImages()
             ? host_->Screenshot()
             : nullptr);
-    if (!embedded) return Status::Failure("cannot draw into the host's window; not starting");
+    if (!embedded) return Status::Failure(embedded.Reason() + "; not starting");
     QObject::connect(host_.get(), &HostWindow::Resized, saverWindow_.get(), &frmMain::HostResized);
     QObject::connect(host_.get(), &HostWindow::Gone, [] { EndProgram(0); });
     host_->StartWatching();

@@ -5,10 +5,9 @@
 #include <QImage>
 
 #include "app/Warning.h"
-#include "qt/platform/StderrWarnings.h"
 
 inline constexpr int kApplicationIconSize = 32;
 
 // The icon as an image; a null image (and a warning) if it is missing.
-QImage ApplicationIconImage(const WarningSink& warn = StderrWarnings());
+QImage ApplicationIconImage(const WarningSink& warn);
 QIcon ApplicationIcon(const WarningSink& warn);

@@ -8,11 +8,11 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "geometry/DeviceRatio.h"
+#include "qt/platform/X11Connection.h"
 #include "saver/MonitorLayout.h"
 
 namespace {
@@ -22,12 +22,6 @@ struct Monitors {
     std::optional<std::size_t> primary;
 };
 
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 // The X server's active monitors, in its pixels; none without RandR 1.5.
 std::optional<Monitors> RandrMonitors(xcb_connection_t* connection) {
     const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
@@ -35,10 +29,8 @@ std::optional<Monitors> RandrMonitors(xcb_connection_t* connection) {
     // X servers of today have one screen, however many monitors it spans.
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (screen == nullptr) return std::nullopt;
-    std::unique_ptr<xcb_randr_get_monitors_reply_t, decltype(&std::free)> reply(
-        xcb_randr_get_monitors_reply(connection,
-                                     xcb_randr_get_monitors(connection, screen->root, 1), nullptr),
-        &std::free);
+    const XcbReply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, screen->root, 1), nullptr));
     if (!reply || reply->nMonitors == 0) return std::nullopt;
     Monitors monitors;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
@@ -63,11 +55,9 @@ Monitors QtMonitors(const QScreen* screen) {
 
 // X reports device pixels, Qt's geometry is in logical ones.
 Monitors Scaled(Monitors monitors, double ratio) {
-    if (ratio <= 1.0) return monitors;
     for (MonitorRect& m : monitors.rects) {
-        m = MonitorRect{static_cast<int>(m.left / ratio), static_cast<int>(m.top / ratio),
-                        static_cast<int>(m.width / ratio + 0.999),
-                        static_cast<int>(m.height / ratio + 0.999)};
+        m = MonitorRect{LogicalPlace(m.left, ratio), LogicalPlace(m.top, ratio),
+                        LogicalLength(m.width, ratio), LogicalLength(m.height, ratio)};
     }
     return monitors;
 }

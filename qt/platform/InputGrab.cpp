@@ -3,22 +3,15 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QWindow>
-#include <cstdlib>
-#include <memory>
+
+#include "qt/platform/X11Connection.h"
 
 namespace {
 
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 template <typename Reply>
 GrabAnswer AnswerOf(Reply* reply) {
-    const std::unique_ptr<Reply, decltype(&std::free)> owned(reply, &std::free);
+    const XcbReply<Reply> owned(reply);
     if (!owned) return GrabAnswer::NotYet;
     switch (owned->status) {
         case XCB_GRAB_STATUS_SUCCESS:

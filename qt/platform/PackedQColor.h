@@ -1,9 +1,11 @@
-// Packed colours (red in the lowest byte) as Qt colours.
+// Packed colours (red in the lowest byte) as Qt colours, unpacked by the core's rule.
 #pragma once
 
 #include <QColor>
 #include <cstdint>
 
+#include "paint/Canvas.h"
+
 inline QColor FromPacked(int32_t packed) {
-    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+    return QColor(QRgb(PixelOfPacked(packed)));  // QColor takes an RGB value as opaque
 }

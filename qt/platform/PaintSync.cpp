@@ -5,11 +5,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <string>
+
+#include "qt/platform/X11Connection.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr QEventLoop::ProcessEventsFlags kStartupSafe = QEventLoop::ExcludeUserI
 
 // Every request sent so far has been carried out once a reply comes back.
 void RoundTrip() {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                   : nullptr;
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) return;
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }

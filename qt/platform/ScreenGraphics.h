@@ -9,13 +9,13 @@
 #include <QSize>
 #include <QVector>
 #include <string>
-#include <unordered_map>
-#include <variant>
 
+#include "app/Outcome.h"
 #include "ports/GraphicsLayer.h"
+#include "qt/platform/HandleTable.h"
+#include "qt/platform/XcbScreenCopy.h"
 
 class QScreen;
-struct xcb_connection_t;
 
 class ScreenGraphics final : public GraphicsLayer {
 public:
@@ -25,8 +25,11 @@ public:
     ScreenGraphics(const ScreenGraphics&) = delete;
     ScreenGraphics& operator=(const ScreenGraphics&) = delete;
 
-    // Why the last copy failed, or empty.
-    const std::string& Failure() const { return failure_; }
+    // The layer's calls answer as the graphics calls do, with a handle of none or false, and
+    // the copy is driven by the core's sequence of them; so, as with Win32's last error, the
+    // reason waits here for whoever drove the copy. The first is kept: later failures follow
+    // from it.
+    const Status& FirstError() const { return firstError_; }
 
     GraphicsHandle GetDesktopWindow() override;
     ScreenTwips Screen() override;
@@ -69,33 +72,23 @@ private:
     struct Palette {
         QVector<QRgb> colours;
     };
-    using Object = std::variant<DesktopWindow, WindowDc, MemoryDc, Bitmap, Palette>;
 
-    template <class T>
-    T* Find(GraphicsHandle handle);
-    GraphicsHandle Add(Object object);
     bool IsStock(GraphicsHandle handle) const;
-    void Fail(std::string why);
-    QImage CopyPaletteScreen(std::int32_t x, std::int32_t y, std::int32_t width,
-                             std::int32_t height) const;
-    // The screen's pixels fetched in strips straight into an RGB32 image; null where the
-    // server's pixels are not in that form.
-    QImage CopyRgbScreen(std::int32_t x, std::int32_t y, std::int32_t width,
-                         std::int32_t height) const;
+    bool IsDc(GraphicsHandle handle);
+    // Keeps the reason when it is the first; false, for the call to answer with.
+    bool Fail(std::string why);
+    // The screen's pixels of an area: the server's palette indexes (their colours from
+    // palette), its RGB32 pixels, or Qt's copy.
+    Outcome<QImage> CopyOfScreen(std::int32_t x, std::int32_t y, std::int32_t width,
+                                 std::int32_t height, const Palette* palette) const;
+    // The copy into the bitmap with its top-left at (x, y).
+    static Status PlaceInto(Bitmap& bitmap, QImage copy, std::int32_t x, std::int32_t y);
 
     QScreen* screen_;
-    xcb_connection_t* connection_ = nullptr;
-    bool paletteDisplay_ = false;
-    bool rgbVisual_ = false;
-    std::int32_t paletteSize_ = 0;
-    std::uint32_t colormap_ = 0;
-    std::uint32_t rootWindow_ = 0;
-    int rootDepth_ = 0;
-
-    std::unordered_map<GraphicsHandle, Object> objects_;
-    GraphicsHandle next_ = 1;
+    XcbScreenCopy server_;
+    HandleTable<DesktopWindow, WindowDc, MemoryDc, Bitmap, Palette> objects_;
     GraphicsHandle desktop_ = kNoHandle;
     GraphicsHandle stockBitmap_ = kNoHandle;
     GraphicsHandle stockPalette_ = kNoHandle;
-    std::string failure_;
+    Status firstError_ = Succeeded();
 };

@@ -7,21 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "qt/platform/X11Connection.h"
+
 namespace {
+
+using Made = Outcome<std::unique_ptr<XRenderFrames>>;
 
 constexpr uint8_t kArgbDepth = 32;
 // Looks kept on the server beyond this many are dropped when a frame does not use them.
 constexpr int kSpritesKept = 512;
 constexpr size_t kPutImageHeaderBytes = 24;
 constexpr double kMetresPerInch = 0.0254;
-
-template <typename Reply>
-struct Freed {
-    Reply* reply;
-    ~Freed() { std::free(reply); }
-    Reply* operator->() const { return reply; }
-    explicit operator bool() const { return reply != nullptr; }
-};
 
 bool IsStandardArgb(const xcb_render_pictforminfo_t& f) {
     const xcb_render_directformat_t& d = f.direct;
@@ -41,54 +37,41 @@ xcb_rectangle_t XRect(const QRect& r) {
 
 }  // namespace
 
-std::unique_ptr<XRenderFrames> XRenderFrames::ForWidget(QWidget& widget, std::string* why) {
+Outcome<std::unique_ptr<XRenderFrames>> XRenderFrames::ForWidget(QWidget& widget) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        *why = "not on X11 (platform " + QGuiApplication::platformName().toStdString() + ")";
-        return nullptr;
+        return Made::Failure("not on X11 (platform " +
+                             QGuiApplication::platformName().toStdString() + ")");
     }
-    if (widget.devicePixelRatioF() != 1.0) {
-        *why = "the screen is scaled";
-        return nullptr;
-    }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
-        *why = "no X connection";
-        return nullptr;
-    }
-    return Create(connection, static_cast<xcb_window_t>(widget.winId()), why);
+    if (widget.devicePixelRatioF() != 1.0) return Made::Failure("the screen is scaled");
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) return Made::Failure("no X connection");
+    return Create(connection, static_cast<xcb_window_t>(widget.winId()));
 }
 
-std::unique_ptr<XRenderFrames> XRenderFrames::Create(xcb_connection_t* connection,
-                                                     xcb_window_t window, std::string* why) {
+Outcome<std::unique_ptr<XRenderFrames>> XRenderFrames::Create(xcb_connection_t* connection,
+                                                              xcb_window_t window) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection, &xcb_render_id);
-    if (ext == nullptr || !ext->present) {
-        *why = "the X server has no RENDER extension";
-        return nullptr;
-    }
-    Freed<xcb_render_query_version_reply_t> version{xcb_render_query_version_reply(
+    if (ext == nullptr || !ext->present)
+        return Made::Failure("the X server has no RENDER extension");
+    XcbReply<xcb_render_query_version_reply_t> version{xcb_render_query_version_reply(
         connection, xcb_render_query_version(connection, 0, 11), nullptr)};
-    if (!version || (version->major_version == 0 && version->minor_version < 2)) {
-        *why = "the X server's RENDER is older than 0.2";
-        return nullptr;
-    }
-    Freed<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+    if (!version || (version->major_version == 0 && version->minor_version < 2))
+        return Made::Failure("the X server's RENDER is older than 0.2");
+    XcbReply<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, window), nullptr)};
-    Freed<xcb_get_geometry_reply_t> geometry{
+    XcbReply<xcb_get_geometry_reply_t> geometry{
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)};
-    Freed<xcb_render_query_pict_formats_reply_t> formats{xcb_render_query_pict_formats_reply(
+    XcbReply<xcb_render_query_pict_formats_reply_t> formats{xcb_render_query_pict_formats_reply(
         connection, xcb_render_query_pict_formats(connection), nullptr)};
-    if (!attributes || !geometry || !formats) {
-        *why = "the window or the server's picture formats cannot be read";
-        return nullptr;
-    }
+    if (!attributes || !geometry || !formats)
+        return Made::Failure("the window or the server's picture formats cannot be read");
     xcb_render_pictformat_t argb = 0;
-    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.reply); it.rem;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem;
          xcb_render_pictforminfo_next(&it)) {
         if (IsStandardArgb(*it.data)) argb = it.data->id;
     }
     xcb_render_pictformat_t windowFormat = 0;
-    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.reply); s.rem;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem;
          xcb_render_pictscreen_next(&s)) {
         for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
              xcb_render_pictdepth_next(&d)) {
@@ -98,10 +81,8 @@ std::unique_ptr<XRenderFrames> XRenderFrames::Create(xcb_connection_t* connectio
             }
         }
     }
-    if (argb == 0 || windowFormat == 0) {
-        *why = "the X server lacks the picture formats needed";
-        return nullptr;
-    }
+    if (argb == 0 || windowFormat == 0)
+        return Made::Failure("the X server lacks the picture formats needed");
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const bool swap = setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
     return std::unique_ptr<XRenderFrames>(

@@ -15,20 +15,21 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "app/Outcome.h"
 #include "qt/saver/GlyphRenderer.h"
 
 class QWidget;
 
 class XRenderFrames {
 public:
-    // None when the connection lacks RENDER 0.2 or the window's pixel format; why says which.
-    static std::unique_ptr<XRenderFrames> Create(xcb_connection_t* connection, xcb_window_t window,
-                                                 std::string* why);
+    // None when the connection lacks RENDER 0.2 or the window's pixel format; the reason says
+    // which.
+    static Outcome<std::unique_ptr<XRenderFrames>> Create(xcb_connection_t* connection,
+                                                          xcb_window_t window);
     // For a widget on Qt's xcb platform at one device pixel per pixel; creates its window.
-    static std::unique_ptr<XRenderFrames> ForWidget(QWidget& widget, std::string* why);
+    static Outcome<std::unique_ptr<XRenderFrames>> ForWidget(QWidget& widget);
     ~XRenderFrames();
     XRenderFrames(const XRenderFrames&) = delete;
     XRenderFrames& operator=(const XRenderFrames&) = delete;

@@ -1,6 +1,7 @@
-// The saver window on Qt: carries out what the saver form asks of its window, hands Qt's key,
-// mouse, close and timer events to the form's handlers, and paints the backdrop, the glyphs and
-// the maker's name.
+// The saver window on Qt: carries out what the saver form asks of its window and its event loop,
+// and hands Qt's key, mouse, close and timer events to the form's handlers. Its surface (the
+// desktop, a host's window, or a window of its own), its paint path and its grabs are the small
+// parts it owns.
 #pragma once
 
 #include <QColor>
@@ -13,22 +14,25 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
+#include "app/Outcome.h"
 #include "app/Warning.h"
 #include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
-#include "qt/platform/DesktopArea.h"
 #include "qt/platform/Picture.h"
 #include "qt/platform/ScreenMetrics.h"
+#include "qt/saver/DesktopSurface.h"
+#include "qt/saver/FrameContent.h"
 #include "qt/saver/GlyphScene.h"
+#include "qt/saver/GrabRetry.h"
 #include "qt/saver/TickReport.h"
 #include "saver/SaverForm.h"
 
+class FramePainter;
+class HostSurface;
 struct Variables;
-class XRenderFrames;
 
 class frmMain : public QWidget, private SaverWindow, private SaverLoop, private ProgramEnd {
     Q_OBJECT
@@ -47,14 +51,14 @@ public:
 
     // Host mode, called before RunPath: the saver draws inside the screensaver host's window
     // `host` (of the given size, in device pixels) instead of covering the screen; the host's
-    // picture, when there is one, replaces the desktop snapshot. False when the platform cannot
+    // picture, when there is one, replaces the desktop snapshot. Fails when the platform cannot
     // embed windows.
-    bool UseHostWindow(WId host, QSize size, PicturePtr hostPicture);
+    Status UseHostWindow(WId host, QSize size, PicturePtr hostPicture);
     // The same with the host's window already wrapped (tests use a window of their own).
     void UseHostWindow(std::unique_ptr<QWindow> host, QSize size, PicturePtr hostPicture);
     // The host's window changed size: the surface and the backdrop follow.
     void HostResized(QSize size);
-    bool Hosted() const { return hostWindow_ != nullptr; }
+    bool Hosted() const { return host_ != nullptr; }
     // Windowed mode, called before RunPath: an ordinary window of this size, decorated and
     // resizable, that input does not end; closing it does.
     void UseOwnWindow(QSize size);
@@ -63,10 +67,10 @@ public:
     const SaverForm& Form() const { return form_; }
     SaverWindow& Window() { return *this; }
     const QTimer& Timer1() const { return timer1_; }
-    QRect AuthorLabelRect() const;  // in pixels
-    QColor BackColour() const { return backColour_; }
+    QRect AuthorLabelRect() const { return content_.NameRect(); }  // in pixels
+    QColor BackColour() const { return content_.BackColour(); }
     // The desktop snapshot the window shows, or none.
-    const PicturePtr& Backdrop() const { return picture_; }
+    const PicturePtr& Backdrop() const { return content_.Picture(); }
     const GlyphField& Field() const { return scene_.field; }
 
 protected:
@@ -104,40 +108,24 @@ private:
     // ProgramEnd
     void EndProgram(int status) override;
 
-    PicturePtr TakeBackdrop();
-    QSize LogicalSize(QSize devicePixels) const;
-    void TryGrab();
-    // Monitors came, went or changed size: cover the new area; the field reads it at once.
-    void DesktopAreaChanged();
     // On X11 with RENDER, frames are drawn on the server; Qt paints them otherwise. Chosen
     // once, when the window is first shown, after every change of its flags.
     void ChoosePaintPath();
-    void PaintOnServer(const QRegion& region);
-    // A frame's changes as the glyphs' own ink, which the server pays for by the pixel.
-    void PaintInkOnServer(const std::vector<QRect>& rects);
-    void PrepareServerFrame();
 
     std::function<void(int)> endProgram_;
     WarningSink warn_;
     ScreenMetrics metrics_;
-    DesktopAreaWatch areaWatch_;
     GlyphScene scene_;
     SaverForm form_;
+    FrameContent content_;
+    DesktopSurface desktop_;
+    std::unique_ptr<HostSurface> host_;
+    std::unique_ptr<FramePainter> painter_;
+    bool paintPathChosen_ = false;
+    GrabRetry grabs_;
 
     QTimer timer1_;
-    QTimer grabRetry_;
-    bool keyboardGrabbed_ = false;
-    bool pointerGrabbed_ = false;
     QTimer frameTimer_;
     QElapsedTimer clock_;
-
-    QColor backColour_{Qt::black};
-    PicturePtr picture_;
-    std::unique_ptr<QWindow> hostWindow_;
-    PicturePtr hostPicture_;  // as the host gave it; scaled to the surface when used
-    QColor authorColour_;
-    std::unique_ptr<XRenderFrames> serverFrames_;
-    PicturePtr pictureOnServer_;  // what picture_ was set to once uploaded
-    bool paintPathChosen_ = false;
     TickReport tickReport_;
 };

@@ -11,8 +11,7 @@ PicturePtr SnapDesktopPicture(GraphicsLayer& layer) {
 
 Outcome<PicturePtr> SnapDesktop(QScreen* screen) {
     ScreenGraphics layer(screen);
-    PicturePtr picture = SnapDesktopPicture(layer);
-    if (picture) return picture;
-    return Outcome<PicturePtr>::Failure(
-        layer.Failure().empty() ? std::string("the screen copy came back empty") : layer.Failure());
+    if (PicturePtr picture = SnapDesktopPicture(layer)) return picture;
+    const Status& copy = layer.FirstError();
+    return Outcome<PicturePtr>::Failure(copy ? "the screen copy came back empty" : copy.Reason());
 }

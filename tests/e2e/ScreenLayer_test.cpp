@@ -122,7 +122,7 @@ TEST_F(ScreenLayer, TrueColourDisplayReportsNoPaletteAndCopiesAPartOfTheScreen) 
 
     const auto picture = std::dynamic_pointer_cast<const Picture>(
         SnapWindowArea(layer, layer.GetDesktopWindow(), 100, 50, 64, 32));
-    ASSERT_TRUE(picture) << layer.Failure();
+    ASSERT_TRUE(picture) << layer.FirstError().Reason();
     EXPECT_EQ(picture->image.size(), QSize(64, 32));
     EXPECT_EQ(At(picture, 63, 31), kDesktopColour);
     // Handles of none or of the wrong kind do nothing.

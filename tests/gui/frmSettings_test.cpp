@@ -387,7 +387,7 @@ TEST_F(SettingsDialogTest, RealKeysClicksAndScrollsReachTheFormAndTheWidgetsFoll
 
 TEST_F(SettingsDialogTest, ShowsTheIconTintsTextsAndBarsAsLoaded) {
     frmSettings& dialog = Open();
-    const QImage icon = ApplicationIconImage();
+    const QImage icon = ApplicationIconImage(IgnoreWarning);
     ASSERT_EQ(icon.size(), QSize(32, 32));
     EXPECT_EQ(Control<QLabel>("Picture1")->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               icon.convertToFormat(QImage::Format_RGB32));
@@ -685,8 +685,10 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOld
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains("could not be saved"));
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains(IniPath()));
     EXPECT_EQ(IniBytes(), before);
-    ASSERT_EQ(warnings_.size(), 1u);
+    // The store's reason, then where the dialog tried to save.
+    ASSERT_EQ(warnings_.size(), 2u);
     EXPECT_NE(warnings_[0].find(IniPath().toStdString()), std::string::npos);
+    EXPECT_EQ(warnings_[1], "the settings could not be saved to " + IniPath().toStdString());
     EXPECT_EQ(Box("txtNumberOfObjects"), "52");  // the user's edits are still there
 
     // Once the store can be written again, OK saves and ends.

@@ -27,9 +27,9 @@ public:
         writes.emplace_back(key);
         values[std::string(key)] = std::string(text);
     }
-    bool Commit() override {
+    Status Commit() override {
         ++commits;
-        return commitResult;
+        return commitResult ? Succeeded() : Status::Failure("not committed");
     }
     std::string Location() const override { return "/home/u/.config/Glimtuck/Glimtuck.ini"; }
 };

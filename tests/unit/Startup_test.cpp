@@ -25,7 +25,7 @@ public:
         return std::nullopt;
     }
     void Write(std::string_view, std::string_view) override {}
-    bool Commit() override { return true; }
+    Status Commit() override { return Succeeded(); }
     std::string Location() const override { return "memory"; }
 
 private:
