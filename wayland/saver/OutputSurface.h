@@ -1,7 +1,8 @@
 // One surface of the saver: a layer surface on an output (overlay or background), a toplevel
-// set full screen on an output, or an ordinary window. It keeps two shared-memory buffers,
-// paints into a free one only what changed since that buffer was last painted, tells the
-// compositor exactly those rectangles, and commits no faster than the compositor shows frames.
+// set full screen on an output, or an ordinary window. It keeps a shared-memory buffer, and a
+// second one only while the compositor still reads the first; paints into a free one only what
+// changed since that buffer was last painted, tells the compositor exactly those rectangles, and
+// commits no faster than the compositor shows frames.
 #pragma once
 
 #include <QPoint>
