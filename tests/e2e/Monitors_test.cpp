@@ -1,8 +1,11 @@
 // The real program on an Xorg server with two monitors: both covered, glyphs on both, the
-// maker's name on the primary one, and a change of monitors while it runs followed.
+// maker's name on the primary one, and a change of monitors while it runs followed. On one
+// monitor: changes of its mode that move the pointer are no movement of the user's.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "XHarness.h"
 
@@ -46,6 +49,28 @@ Census Look(const e2e::Image& monitor) {
         }
     }
     return c;
+}
+
+struct Place {
+    int x = 0, y = 0;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place PointerAt(const e2e::Xvfb& server) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(server.Dpy(), server.Root(), &root, &child, &x, &y, &wx, &wy, &mask);
+    return Place{x, y};
+}
+
+// Whether the saver holds the pointer: another client's grab is refused.
+bool PointerHeldByAnother(const e2e::Xvfb& server) {
+    const int status = XGrabPointer(server.Dpy(), server.Root(), False, PointerMotionMask,
+                                    GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+    if (status == GrabSuccess) XUngrabPointer(server.Dpy(), CurrentTime);
+    XSync(server.Dpy(), False);
+    return status == AlreadyGrabbed;
 }
 
 // Covered in the back colour with glyphs drawn on it.
@@ -109,4 +134,47 @@ TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     ASSERT_TRUE(followed) << saver.Stderr();
     EXPECT_GT(monitor(0, 0).name, 10);
     EXPECT_TRUE(saver.Running());
+}
+
+TEST(MonitorsE2E, ModeChangesThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
+    std::string why;
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
+    if (!server) GTEST_SKIP() << why;
+    ASSERT_TRUE(server->Ok()) << why;
+    ASSERT_TRUE(server->Xrandr("--output DUMMY0 --mode 2048x1536"));
+    server->ReadSize();
+    ASSERT_EQ(server->Width(), 2048);
+    // In the far corner, so every smaller mode moves the pointer onto what is left.
+    server->MovePointer(2047, 1535);
+
+    e2e::ConfigHome config;
+    std::unique_ptr<e2e::Program> saver = e2e::StartSaverShowing(
+        *server, config, {{"NumberOfObjects", "20"}, {"DesktopBackground", "0"}},
+        [&] { return server->CoveredByAWindow() && PointerHeldByAnother(*server); });
+    ASSERT_TRUE(saver->Running());
+
+    // Each smaller than the one before, then the output off and on again: nine moves of the
+    // pointer that no one made.
+    const std::vector<std::string> modes = {"1920x1440", "1856x1392", "1792x1344", "1600x1200",
+                                            "1400x1050", "1280x1024", "1024x768",  "800x600",
+                                            "off",       "800x600"};
+    int moved = 0;
+    for (const std::string& mode : modes) {
+        SCOPED_TRACE(mode);
+        const Place before = PointerAt(*server);
+        ASSERT_TRUE(server->Xrandr(mode == "off" ? "--output DUMMY0 --off"
+                                                 : "--output DUMMY0 --mode " + mode));
+        server->ReadSize();
+        moved += !(PointerAt(*server) == before);
+        // The saver has seen the change, and the movement that came with it, once it covers
+        // the new size; with the output off there is nothing to cover.
+        const bool covered =
+            mode != "off" &&
+            e2e::WaitUntil([&] { return !saver->Running() || server->CoveredByAWindow(); }, 10s);
+        ASSERT_TRUE(saver->Running())
+            << "the change of mode ended the saver; " << moved << " moves of the pointer so far";
+        if (mode != "off") ASSERT_TRUE(covered) << saver->Stderr();
+    }
+    ASSERT_EQ(moved, 9) << "the changes of mode did not move the pointer as they should";
+    e2e::ExpectTheSixthMotionEndsIt(*server, *saver, 300ms);
 }
