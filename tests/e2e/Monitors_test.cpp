@@ -1,6 +1,6 @@
 // The real program on an Xorg server with two monitors: both covered, glyphs on both, the
-// maker's name on the primary one, and a change of monitors while it runs followed. On one
-// monitor: changes of its mode that move the pointer are no movement of the user's.
+// maker's name on the primary one, a change of monitors while it runs followed, and changes
+// that move the pointer taken for no movement of the user's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -136,16 +136,20 @@ TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     EXPECT_TRUE(saver.Running());
 }
 
-TEST(MonitorsE2E, ModeChangesThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
+TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
     std::string why;
     std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
     if (!server) GTEST_SKIP() << why;
     ASSERT_TRUE(server->Ok()) << why;
-    ASSERT_TRUE(server->Xrandr("--output DUMMY0 --mode 2048x1536"));
+    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
+    ASSERT_TRUE(
+        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
+                       "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
     server->ReadSize();
-    ASSERT_EQ(server->Width(), 2048);
-    // In the far corner, so every smaller mode moves the pointer onto what is left.
-    server->MovePointer(2047, 1535);
+    ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
+    // In the far corner of the right monitor, so each change below moves the pointer onto what
+    // is left: the left monitor, then ever smaller modes of it, then the smallest screen.
+    server->MovePointer(2 * kMonitorWidth - 1, kMonitorHeight - 1);
 
     e2e::ConfigHome config;
     std::unique_ptr<e2e::Program> saver = e2e::StartSaverShowing(
@@ -153,28 +157,30 @@ TEST(MonitorsE2E, ModeChangesThatMoveThePointerLeaveTheSaverAndRealMotionsStillE
         [&] { return server->CoveredByAWindow() && PointerHeldByAnother(*server); });
     ASSERT_TRUE(saver->Running());
 
-    // Each smaller than the one before, then the output off and on again: nine moves of the
-    // pointer that no one made.
-    const std::vector<std::string> modes = {"1920x1440", "1856x1392", "1792x1344", "1600x1200",
-                                            "1400x1050", "1280x1024", "1024x768",  "800x600",
-                                            "off",       "800x600"};
+    const std::vector<std::string> changes = {
+        "--output DUMMY1 --off",          "--output DUMMY0 --mode 1024x576",
+        "--output DUMMY0 --mode 960x540", "--output DUMMY0 --mode 864x486",
+        "--output DUMMY0 --mode 720x405", "--output DUMMY0 --mode 640x360",
+        "--output DUMMY0 --off",          "--output DUMMY0 --mode 1024x768"};
     int moved = 0;
-    for (const std::string& mode : modes) {
-        SCOPED_TRACE(mode);
+    for (const std::string& change : changes) {
+        SCOPED_TRACE(change);
         const Place before = PointerAt(*server);
-        ASSERT_TRUE(server->Xrandr(mode == "off" ? "--output DUMMY0 --off"
-                                                 : "--output DUMMY0 --mode " + mode));
+        ASSERT_TRUE(server->Xrandr(change));
         server->ReadSize();
         moved += !(PointerAt(*server) == before);
         // The saver has seen the change, and the movement that came with it, once it covers
-        // the new size; with the output off there is nothing to cover.
+        // the new size; with no output on there is nothing to cover.
+        const bool nothingOn = change == "--output DUMMY0 --off";
         const bool covered =
-            mode != "off" &&
+            !nothingOn &&
             e2e::WaitUntil([&] { return !saver->Running() || server->CoveredByAWindow(); }, 10s);
         ASSERT_TRUE(saver->Running())
-            << "the change of mode ended the saver; " << moved << " moves of the pointer so far";
-        if (mode != "off") ASSERT_TRUE(covered) << saver->Stderr();
+            << "the change ended the saver; " << moved << " moves of the pointer so far";
+        if (!nothingOn) {
+            ASSERT_TRUE(covered) << saver->Stderr();
+        }
     }
-    ASSERT_EQ(moved, 9) << "the changes of mode did not move the pointer as they should";
+    ASSERT_EQ(moved, 7) << "the changes did not move the pointer as they should";
     e2e::ExpectTheSixthMotionEndsIt(*server, *saver, 300ms);
 }
