@@ -147,8 +147,8 @@ TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotions
                        "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
     server->ReadSize();
     ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
-    // In the far corner of the right monitor, so each change below moves the pointer onto what
-    // is left: the left monitor, then ever smaller modes of it, then the smallest screen.
+    // In the far corner of the right monitor, so the changes below keep moving the pointer onto
+    // what is left: the left monitor, ever smaller modes of it, the smallest screen.
     server->MovePointer(2 * kMonitorWidth - 1, kMonitorHeight - 1);
 
     e2e::ConfigHome config;
@@ -157,11 +157,14 @@ TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotions
         [&] { return server->CoveredByAWindow() && PointerHeldByAnother(*server); });
     ASSERT_TRUE(saver->Running());
 
+    // The right monitor off, six modes of the left one in a row (each narrower or lower than
+    // the one before), no output at all, and one again.
     const std::vector<std::string> changes = {
         "--output DUMMY1 --off",          "--output DUMMY0 --mode 1024x576",
         "--output DUMMY0 --mode 960x540", "--output DUMMY0 --mode 864x486",
-        "--output DUMMY0 --mode 720x405", "--output DUMMY0 --mode 640x360",
-        "--output DUMMY0 --off",          "--output DUMMY0 --mode 1024x768"};
+        "--output DUMMY0 --mode 800x600", "--output DUMMY0 --mode 720x405",
+        "--output DUMMY0 --mode 640x360", "--output DUMMY0 --off",
+        "--output DUMMY0 --mode 1024x768"};
     int moved = 0;
     for (const std::string& change : changes) {
         SCOPED_TRACE(change);
@@ -181,6 +184,6 @@ TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotions
             ASSERT_TRUE(covered) << saver->Stderr();
         }
     }
-    ASSERT_EQ(moved, 7) << "the changes did not move the pointer as they should";
+    ASSERT_EQ(moved, 8) << "the changes did not move the pointer as they should";
     e2e::ExpectTheSixthMotionEndsIt(*server, *saver, 300ms);
 }
