@@ -14,7 +14,7 @@
 
 #include "qt/platform/X11Connection.h"
 
-// Last: the protocol's headers define names (Window, Time) Qt's own would not survive.
+// Last: the protocol's headers define macros (None, KeyPress...) Qt's headers must not see.
 #include <X11/extensions/XI2proto.h>
 #include <sys/uio.h>
 
