@@ -1,5 +1,5 @@
 // The Linux front end's parts of the start-up.
-#include "qt/app/QtStartupParts.h"
+#include "qt/app/FrontEnd.h"
 
 #include <cstdlib>
 #include <string>
@@ -24,12 +24,12 @@ constexpr int kTryOutHeight = 480;
 
 }  // namespace
 
-QtStartupParts::QtStartupParts(char* programName, std::optional<LinuxStart> start, WarningSink warn)
+FrontEnd::FrontEnd(char* programName, std::optional<LinuxStart> start, WarningSink warn)
     : programName_(programName), start_(start), warn_(warn), store_(warn) {}
 
-QtStartupParts::~QtStartupParts() = default;
+FrontEnd::~FrontEnd() = default;
 
-Outcome<std::unique_ptr<HostWindow>> QtStartupParts::OpenHostWindow() const {
+Outcome<std::unique_ptr<HostWindow>> FrontEnd::OpenHostWindow() const {
     // A screensaver host names the window to draw into, in its variable or with --window-id.
     const char* named = std::getenv(kHostWindowVariable);
     const HostWindowRequest request =
@@ -48,7 +48,7 @@ Outcome<std::unique_ptr<HostWindow>> QtStartupParts::OpenHostWindow() const {
     return opened;
 }
 
-Status QtStartupParts::StartApplication() {
+Status FrontEnd::StartApplication() {
     // Without a platform that can start Qt would abort; say so plainly instead.
     const Outcome<std::string> platforms = UsableDisplayPlatforms();
     if (!platforms) return Status::Failure(platforms.Reason());
@@ -64,7 +64,7 @@ Status QtStartupParts::StartApplication() {
     return Succeeded();
 }
 
-Outcome<SaverForm*> QtStartupParts::OpenSaverWindow(Mode mode, Variables& variables) {
+Outcome<SaverForm*> FrontEnd::OpenSaverWindow(Mode mode, Variables& variables) {
     // A bad host window ends the program before any window of ours exists, so nothing of ours
     // covers a locked screen.
     if (mode == Mode::Run) {
@@ -101,7 +101,7 @@ Outcome<SaverForm*> QtStartupParts::OpenSaverWindow(Mode mode, Variables& variab
     return &saverWindow_->Form();
 }
 
-Status QtStartupParts::UseHostWindow(Variables& variables) {
+Status FrontEnd::UseHostWindow(Variables& variables) {
     const Status embedded = saverWindow_->UseHostWindow(
         host_->Id(), host_->Size(),
         variables.SaverSettings.DesktopBackground == 1 && HostAllowsDesktopImages()
@@ -114,14 +114,14 @@ Status QtStartupParts::UseHostWindow(Variables& variables) {
     return Succeeded();
 }
 
-Status QtStartupParts::OpenSettingsDialog(Variables& variables) {
+Status FrontEnd::OpenSettingsDialog(Variables& variables) {
     settingsDialog_ = std::make_unique<frmSettings>(
         variables, store_, [] { EndProgram(0); }, warn_);
     settingsDialog_->show();
     return Succeeded();
 }
 
-int QtStartupParts::RunEvents() {
+int FrontEnd::RunEvents() {
     if (wayland_) return wayland_->RunEvents();
     if (running_) saverWindow_->StartTickReport();
     return QApplication::exec();

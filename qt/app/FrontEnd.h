@@ -17,12 +17,12 @@ class frmMain;
 class frmSettings;
 class WaylandSaverParts;
 
-class QtStartupParts final : public StartupParts {
+class FrontEnd final : public StartupParts {
 public:
     // argv[0] names the program to Qt; Qt sees none of the other arguments. start is what
     // XScreenSaver's forms asked for, when they did.
-    QtStartupParts(char* programName, std::optional<LinuxStart> start, WarningSink warn);
-    ~QtStartupParts() override;
+    FrontEnd(char* programName, std::optional<LinuxStart> start, WarningSink warn);
+    ~FrontEnd() override;
 
     TextStore& Store() override { return store_; }
     Outcome<SaverForm*> OpenSaverWindow(Mode mode, Variables& variables) override;
