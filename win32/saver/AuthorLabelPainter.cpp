@@ -6,20 +6,24 @@
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/PackedColorRef.h"
 #include "win32/platform/WideText.h"
+#include "win32/platform/WindowDpi.h"
 
 namespace {
 
-UniqueFont MessageFont() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return {};
-    return UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
+UniqueFont MessageFont(const PixelScale& scale) {
+    LOGFONTW font{};
+    if (!MessageFontAt(scale, font)) return {};
+    return UniqueFont(CreateFontIndirectW(&font));
 }
 
 }  // namespace
 
 AuthorLabelPainter::AuthorLabelPainter(const AuthorLabel& label, const PixelScale& scale)
-    : label_(label), scale_(scale), font_(MessageFont()) {}
+    : label_(label), scale_(scale), font_(MessageFont(scale)) {}
+
+void AuthorLabelPainter::Rescaled() {
+    font_ = MessageFont(scale_);
+}
 
 RECT AuthorLabelPainter::Box() const {
     if (!label_.visible) return RECT{};

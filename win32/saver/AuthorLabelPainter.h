@@ -17,6 +17,8 @@ public:
     RECT Box() const;
     // Draws the part of the name that lies within part.
     void Paint(HDC dc, const RECT& part) const;
+    // The scale changed: the face at its new size.
+    void Rescaled();
 
 private:
     const AuthorLabel& label_;

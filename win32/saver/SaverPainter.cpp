@@ -23,12 +23,13 @@ SaverPainter::SaverPainter(const DesktopArea& desktop, const PixelScale& scale,
                            const GlyphField& field, const AuthorLabel& author, TickReport& report,
                            WarningSink warn)
     : size_{desktop.area.width, desktop.area.height},
+      scale_(scale),
       field_(field),
       report_(report),
       warn_(std::move(warn)),
       buffer_(size_),
       backdrop_(PixelPoint{-desktop.area.left, -desktop.area.top}),
-      glyphs_(scale),
+      glyphs_(std::in_place, scale),
       author_(author, scale) {}
 
 Status SaverPainter::MakeBackBuffer() {
@@ -63,7 +64,7 @@ void SaverPainter::PaintPart(HDC window, const RECT& part) {
 }
 
 void SaverPainter::PaintFrame(HWND window) {
-    const std::vector<PixelRect>& damage = glyphs_.TakeDamage(field_, size_);
+    const std::vector<PixelRect>& damage = glyphs_->TakeDamage(field_, size_);
     if (damage.empty() || !Ready()) return;
     TickReport::Laps laps = report_.Begin();
     std::optional<uint32_t> fill;
@@ -78,7 +79,7 @@ void SaverPainter::PaintFrame(HWND window) {
         // more under Wine than the pixels themselves.
         fill = backdrop_.ColourPixel();
     }
-    glyphs_.PaintDamage(buffer_.Pixels(), damage, fill);
+    glyphs_->PaintDamage(buffer_.Pixels(), damage, fill);
     laps.To(TickReport::Span::Glyphs);
     const RECT label = author_.Box();
     for (const PixelRect& d : damage) {
@@ -102,8 +103,13 @@ void SaverPainter::PaintFrame(HWND window) {
 }
 
 void SaverPainter::Repaint() {
-    glyphs_.TakeDamage(field_, size_);
+    glyphs_->TakeDamage(field_, size_);
     if (buffer_.Made()) RenderAll();
+}
+
+void SaverPainter::Rescaled() {
+    glyphs_.emplace(scale_);
+    author_.Rescaled();
 }
 
 void SaverPainter::RenderAll() {
@@ -113,8 +119,8 @@ void SaverPainter::RenderAll() {
 void SaverPainter::Render(const RECT& part) {
     backdrop_.Paint(buffer_.Dc(), part);
     GdiFlush();  // the backdrop lands before the glyphs go over it
-    glyphs_.Paint(buffer_.Pixels(),
-                  PixelRect{part.left, part.top, part.right - part.left, part.bottom - part.top},
-                  field_);
+    glyphs_->Paint(buffer_.Pixels(),
+                   PixelRect{part.left, part.top, part.right - part.left, part.bottom - part.top},
+                   field_);
     author_.Paint(buffer_.Dc(), part);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "app/Outcome.h"
 #include "app/Warning.h"
@@ -38,6 +39,9 @@ public:
     void PaintFrame(HWND window);
     // Everything shown counts as painted and is composed anew; the window is still to be told.
     void Repaint();
+    // The scale changed: the glyphs' sprites, made for their pixel sizes, and the name's face
+    // are made anew at the next paint, which must be a Repaint.
+    void Rescaled();
 
 private:
     // The back buffer, made on first need; false (and a warning, once) when it cannot be.
@@ -46,12 +50,14 @@ private:
     void Render(const RECT& part);
 
     PixelSize size_;
+    const PixelScale& scale_;
     const GlyphField& field_;
     TickReport& report_;
     WarningSink warn_;
     BackBuffer buffer_;
     Backdrop backdrop_;
-    GlyphRenderer glyphs_;
+    // Made anew, with its sprites, when the scale changes.
+    std::optional<GlyphRenderer> glyphs_;
     AuthorLabelPainter author_;
     bool bufferFailureReported_ = false;
 };

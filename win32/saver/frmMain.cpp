@@ -8,6 +8,7 @@
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/ScreenMetrics.h"
 #include "win32/platform/WindowClass.h"
+#include "win32/platform/WindowDpi.h"
 #include "win32/snapshot/DesktopSnapshot.h"
 
 namespace {
@@ -93,6 +94,9 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
             // No second saver over this one.
             if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
             break;
+        case WM_DPICHANGED:
+            Rescale(MessageScale(w));
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
@@ -104,6 +108,18 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
             break;
     }
     return DefWindowProcW(Window(), message, w, l);
+}
+
+void frmMain::Rescale(const PixelScale& scale) {
+    // The window keeps covering the desktop, whatever size the system suggests for it.
+    if (scale == scale_) return;
+    scale_ = scale;
+    // Places and sizes stay in twips: a glyph's label, measured in points, covers the same twips
+    // at every density and lands on the new pixels; the field's extent in twips follows the
+    // scale, and its edge rules turn a glyph now beyond it back towards it. The sprites, made for
+    // pixel sizes, are made anew; the name goes back into the corner.
+    painter_.Rescaled();
+    form_.SurfaceResized();
 }
 
 void frmMain::Show() {

@@ -65,6 +65,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     HWND Window() const { return window_.get(); }
+    // The window's monitor has a new density (WM_DPICHANGED).
+    void Rescale(const PixelScale& scale);
 
     HINSTANCE instance_;
     DesktopArea desktop_;

@@ -4,9 +4,11 @@
 #include <windowsx.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "paint/Canvas.h"
+#include "settings/GradientView.h"
 #include "settings/MouseCodes.h"
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/DibSection.h"
@@ -35,6 +37,13 @@ MouseButtons Held(WPARAM keys) {
 
 ShiftKeys Shifts(WPARAM keys) {
     return ShiftKeys{(keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0, GetKeyState(VK_MENU) < 0};
+}
+
+// The gradient as its client area shows it.
+GradientView ViewOf(HWND gradient) {
+    RECT client;
+    GetClientRect(gradient, &client);
+    return GradientView(PixelSize{client.right, client.bottom});
 }
 
 }  // namespace
@@ -79,9 +88,13 @@ LRESULT CALLBACK ColourPictures::GradientProc(HWND window, UINT message, WPARAM 
                                               LPARAM lParam) {
     auto* self = ObjectOf<ColourPictures>(window, message, lParam);
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    // Client coordinates are image pixels: the sunken border is outside the client area.
-    const double x = GET_X_LPARAM(lParam);
-    const double y = GET_Y_LPARAM(lParam);
+    // The sunken border is outside the client area; inside, the image pixel shown under the
+    // pointer is the one the form is told of.
+    const auto at = [&] {
+        const PixelPoint p =
+            ViewOf(window).ImagePixel(PixelPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return std::pair<double, double>(p.x, p.y);
+    };
     switch (message) {
         case WM_PAINT:
             self->PaintGradient(window);
@@ -90,14 +103,18 @@ LRESULT CALLBACK ColourPictures::GradientProc(HWND window, UINT message, WPARAM 
             return 1;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            const auto [x, y] = at();
             self->form_.GradientPicture_MouseDown(ButtonCode(Pressed(message)),
                                                   ShiftCode(Shifts(wParam)), x, y);
             return 0;
-        case WM_MOUSEMOVE:
+        }
+        case WM_MOUSEMOVE: {
+            const auto [x, y] = at();
             self->form_.GradientPicture_MouseMove(ButtonCode(Held(wParam)),
                                                   ShiftCode(Shifts(wParam)), x, y);
             return 0;
+        }
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -105,11 +122,15 @@ LRESULT CALLBACK ColourPictures::GradientProc(HWND window, UINT message, WPARAM 
 
 void ColourPictures::PaintGradient(HWND gradient) const {
     const PaintDc paint(gradient);
-    const GradientPixels& pixels = form_.GradientImage();
-    std::vector<uint32_t> bits(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        bits[i] = PixelOfPacked(pixels[i]);
-    const BITMAPINFO info = TopDownBitmapInfo(PixelSize{kGradientWidth, kGradientHeight});
-    SetDIBitsToDevice(paint.Get(), 0, 0, kGradientWidth, kGradientHeight, 0, 0, 0, kGradientHeight,
+    // Enlarged here, pixel for pixel as the view has it, never by a stretch of the system's.
+    const GradientView view = ViewOf(gradient);
+    const std::vector<int32_t> shown = view.Pixels(form_.GradientImage());
+    std::vector<uint32_t> bits(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        bits[i] = PixelOfPacked(shown[i]);
+    const PixelSize size = view.Shown();
+    const BITMAPINFO info = TopDownBitmapInfo(size);
+    SetDIBitsToDevice(paint.Get(), 0, 0, static_cast<DWORD>(size.width),
+                      static_cast<DWORD>(size.height), 0, 0, 0, static_cast<UINT>(size.height),
                       bits.data(), &info, DIB_RGB_COLORS);
 }

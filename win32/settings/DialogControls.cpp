@@ -4,13 +4,24 @@
 #include <string>
 #include <utility>
 
+#include "settings/GradientView.h"
 #include "win32/platform/WideText.h"
 
 namespace {
 
 constexpr int kFirstControlId = 100;
-// Room below a drop-down list's field for its open list.
-constexpr int kDropDownListPixels = 240;
+// Room below a drop-down list's field for its open list: 240 pixels at 96 DPI.
+constexpr double kDropDownListTwips = 3600;
+
+// The whole window's size around a client area of this size, as the control's own border has
+// it now.
+SIZE AroundClient(HWND control, PixelSize client) {
+    RECT window, inner;
+    GetWindowRect(control, &window);
+    GetClientRect(control, &inner);
+    return SIZE{client.width + (window.right - window.left) - inner.right,
+                client.height + (window.bottom - window.top) - inner.bottom};
+}
 
 std::wstring ControlText(std::string_view text) {
     // An edit box breaks lines only at CR LF.
@@ -44,10 +55,6 @@ HWND DialogControls::Make(const ControlEntry& entry, HWND dialog, HINSTANCE inst
     const wchar_t* className = L"STATIC";
     void* createParam = nullptr;
     const std::wstring text = ControlText(entry.text);
-
-    const PixelRect place = scale_.Edges(entry.place);
-    int width = place.width;
-    int height = place.height;
 
     switch (entry.kind) {
         case ControlKind::Label:
@@ -98,28 +105,60 @@ HWND DialogControls::Make(const ControlEntry& entry, HWND dialog, HINSTANCE inst
             className = L"COMBOBOX";
             // List only: the user picks an entry and cannot type.
             style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-            height += kDropDownListPixels;
             break;
     }
-    if (entry.autoSize && entry.picture == PictureRole::Gradient) {
-        // The image unscaled, plus the sunken border.
-        RECT r{0, 0, kGradientWidth, kGradientHeight};
-        AdjustWindowRectEx(&r, style, FALSE, exStyle);
-        width = r.right - r.left;
-        height = r.bottom - r.top;
-    }
 
+    // Made at the table's place, then placed as its kind wants (which may go by its border).
+    const PixelRect place = scale_.Edges(entry.place);
     const HWND control = CreateWindowExW(
-        exStyle, className, text.c_str(), style, place.left, place.top, width, height, dialog,
+        exStyle, className, text.c_str(), style, place.left, place.top, place.width, place.height,
+        dialog,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + int(Index(entry.id)))),
         instance, createParam);
     if (control == nullptr) return nullptr;
+    Place(entry, control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font(entry.font)), FALSE);
     if (entry.kind == ControlKind::ScrollBar) {
-        SetScrollRange(control, SB_CTL, entry.range.minimum, entry.range.maximum, FALSE);
-        SetScrollPos(control, SB_CTL, form.BarValue(entry.id), FALSE);
+        // A page of one value takes nothing off the range, and gives the bar the small thumb
+        // the system draws for a page, where its standard thumb would not fit between the
+        // arrows of a short bar.
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = entry.range.minimum;
+        info.nMax = entry.range.maximum;
+        info.nPage = 1;
+        info.nPos = form.BarValue(entry.id);
+        SetScrollInfo(control, SB_CTL, &info, FALSE);
     }
     return control;
+}
+
+void DialogControls::Place(const ControlEntry& entry, HWND control) const {
+    const PixelRect place = scale_.Edges(entry.place);
+    SIZE size{place.width, place.height};
+    if (entry.kind == ControlKind::DropDownList) size.cy += scale_.SizeY(kDropDownListTwips);
+    if (entry.autoSize && entry.picture == PictureRole::Gradient) {
+        // The image at the density's scale, plus the sunken border.
+        size = AroundClient(control, GradientView::At(scale_).Shown());
+    }
+    SetWindowPos(control, nullptr, place.left, place.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogControls::Layout(HWND dialog) {
+    // The controls take the new fonts before the old ones go.
+    const Fonts previous = std::move(fonts_);
+    fonts_.clear();
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(Font(kSettingsWindow.font)), FALSE);
+    for (const ControlEntry& entry : kSettingsControls) {
+        const HWND control = Control(entry.id);
+        if (control == nullptr) continue;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Font(entry.font)), FALSE);
+        Place(entry, control);
+    }
+    // Every control shows itself anew: a grown one would keep its old pixels where it was.
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Status DialogControls::Build(HWND dialog, HINSTANCE instance, const SettingsForm& form,

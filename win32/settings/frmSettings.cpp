@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,13 +13,12 @@
 #include "win32/platform/ScreenMetrics.h"
 #include "win32/platform/WideText.h"
 #include "win32/platform/WindowClass.h"
+#include "win32/platform/WindowDpi.h"
 
 namespace {
 
 constexpr wchar_t kDialogClass[] = L"GlimtuckSettings";
 constexpr wchar_t kOwnerClass[] = L"GlimtuckSettingsOwner";
-// The picture box shows the icon's own image at this size.
-constexpr int kPictureIconPixels = 32;
 
 constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -73,14 +73,19 @@ Status frmSettings::Create() {
                                  nullptr, instance_, nullptr));
     if (!kSettingsWindow.taskbarEntry && owner_ == nullptr) return cannotMake;
 
-    RECT frame{0, 0, scale_.PlaceX(kSettingsWindow.clientWidth),
-               scale_.PlaceY(kSettingsWindow.clientHeight)};
-    AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
+    const SIZE frame = FrameAt(scale_);
     window_.reset(CreateWindowExW(
         kDialogExStyle, kDialogClass, Widen(kSettingsWindow.caption).c_str(), kDialogStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+        CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
         kSettingsWindow.taskbarEntry ? nullptr : owner_.get(), nullptr, instance_, this));
     if (window_ == nullptr) return cannotMake;
+    // The monitor the system put it on may have a density of its own.
+    if (const PixelScale shown = WindowScale(window_.get()); shown != scale_) {
+        scale_ = shown;
+        const SIZE resized = FrameAt(scale_);
+        SetWindowPos(window_.get(), nullptr, 0, 0, resized.cx, resized.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     SendMessageW(window_.get(), WM_SETFONT,
                  reinterpret_cast<WPARAM>(controls_.Font(kSettingsWindow.font)), FALSE);
 
@@ -88,6 +93,7 @@ Status frmSettings::Create() {
         !built) {
         return built;
     }
+    bars_.Attach(controls_);
     form_.Form_Load();
     ShowWindow(window_.get(), SW_SHOWNORMAL);
     UpdateWindow(window_.get());
@@ -120,13 +126,22 @@ void frmSettings::ShowApplicationIcon(ControlId picture) {
             LoadIconOfSize(instance_, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
         if (bigIcon_ == nullptr) warn_("the application icon is missing from the program");
     }
-    // Shared: the system keeps it, for the picture box's whole life.
-    const HICON pictureIcon = static_cast<HICON>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(GLIMTUCK_ICON_RESOURCE), IMAGE_ICON,
-                   kPictureIconPixels, kPictureIconPixels, LR_SHARED));
-    SendMessageW(controls_.Control(picture), STM_SETICON, reinterpret_cast<WPARAM>(pictureIcon), 0);
+    iconPicture_ = picture;
+    ShowPictureIcon();
     SendMessageW(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     SendMessageW(window_.get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+void frmSettings::ShowPictureIcon() {
+    if (!iconPicture_) return;
+    // The box's own size: the icon's 32 x 32 image at 96 DPI, the larger ones above.
+    const PixelRect box = scale_.Edges(Entry(*iconPicture_).place);
+    const int pixels = std::min(box.width, box.height);
+    UniqueIcon icon = LoadIconOfSize(instance_, pixels, pixels);
+    SendMessageW(controls_.Control(*iconPicture_), STM_SETICON,
+                 reinterpret_cast<WPARAM>(icon.get()), 0);
+    // The box shows the new one before the old one goes.
+    pictureIcon_ = std::move(icon);
 }
 
 void frmSettings::ControlChanged(ControlId id) {
@@ -179,9 +194,31 @@ void frmSettings::EndProgram(int /*status*/) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The density.
+
+SIZE frmSettings::FrameAt(const PixelScale& scale) const {
+    const SIZE client{scale.PlaceX(kSettingsWindow.clientWidth),
+                      scale.PlaceY(kSettingsWindow.clientHeight)};
+    return FrameSize(client, kDialogStyle, kDialogExStyle, scale);
+}
+
+void frmSettings::ChangeDensity(const PixelScale& scale, const RECT* suggested) {
+    scale_ = scale;
+    const SIZE frame = FrameAt(scale_);
+    RECT now;
+    GetWindowRect(window_.get(), &now);
+    const POINT at =
+        suggested != nullptr ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+    SetWindowPos(window_.get(), nullptr, at.x, at.y, frame.cx, frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    controls_.Layout(window_.get());
+    ShowPictureIcon();
+}
+
+// ---------------------------------------------------------------------------------------------
 // The user's actions.
 
-void frmSettings::Scrolled(HWND bar, int request) {
+void frmSettings::Scrolled(HWND bar, WPARAM request) {
     const std::optional<ControlId> id = controls_.IdOf(bar);
     if (!id || Entry(*id).kind != ControlKind::ScrollBar) return;
     // Arrows, trough and keys are the form's steps; only the released thumb names a value.
@@ -204,13 +241,13 @@ void frmSettings::Scrolled(HWND bar, int request) {
         case SB_RIGHT:
             form_.UserPressedBarKey(*id, BarKey::End);
             break;
-        case SB_THUMBPOSITION: {
-            // The released thumb; while it is dragged (SB_THUMBTRACK) nothing changes.
-            SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(bar, SB_CTL, &info);
-            form_.UserScrolled(*id, info.nTrackPos);
+        case SB_THUMBPOSITION:
+            // The released thumb (the bars' ranges fit the message's 16 bits); while it is
+            // dragged (SB_THUMBTRACK) nothing changes.
+            form_.UserScrolled(*id, HIWORD(request));
+            // The bar shows the form's value, changed or not.
+            SetScrollPos(bar, SB_CTL, form_.BarValue(*id), TRUE);
             break;
-        }
         default:
             break;
     }
@@ -239,7 +276,18 @@ LRESULT frmSettings::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         }
         case WM_HSCROLL:
-            if (lParam != 0) Scrolled(reinterpret_cast<HWND>(lParam), int(wParam));
+            if (lParam != 0) Scrolled(reinterpret_cast<HWND>(lParam), wParam);
+            return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // The size the window will have at the new density, so the system's suggestion
+            // in WM_DPICHANGED is that size.
+            auto* size = reinterpret_cast<SIZE*>(lParam);
+            if (size == nullptr) break;
+            *size = FrameAt(MessageScale(wParam));
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            ChangeDensity(MessageScale(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             const std::optional<ControlId> id = controls_.IdOf(reinterpret_cast<HWND>(lParam));
