@@ -9,9 +9,10 @@
 
 TEST(QuotedText, MasksWhatATerminalActsOnAndKeepsOtherText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        // C0 and DEL
+        // The controls below 0x20, and DEL
         {"a\nb\x1b[2J\x07\t\r\x7f", "a?b?[2J????"},
-        // C1 controls: U+009B is an escape to some terminals, U+0085 a line break
+        // The controls from 0x80 to 0x9F: U+009B is an escape to some terminals, U+0085 a line
+        // break
         {"\xc2\x9b"
          "31m",
          "?31m"},
