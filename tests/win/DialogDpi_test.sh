@@ -6,25 +6,18 @@
 # the colour shown; the dialog laid out anew when told its density changed (WM_DPICHANGED).
 # Usage: DialogDpi_test.sh SCR DPI_PROBE_EXE ARTIFACT_DIR
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 dpiProbe=$2
 artifacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
-key='HKCU\Software\Glimtuck\Settings'
 desktop='HKCU\Control Panel\Desktop'
 caption='  ...::: Glimtuck Settings :::...'
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog-dpi.XXXXXX")
 # The prefix is shared with the tests after this one: its density goes back to the default.
 trap 'wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1; rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-value() {
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
-}
-clear_store() { wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1; }
-store() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
 # Wine reads the density when a program starts.
 set_dpi() { wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
 

@@ -4,27 +4,15 @@
 # XTest (xdotool), the nine values read back from the registry with wine reg.
 # Usage: Dialog_test.sh SCR KEYACCESS_EXE ARTIFACT_DIR
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 keyAccess=$2
 artifacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 xpixels() { python3 "$here/xpixels.py" "$@"; }
-key='HKCU\Software\Glimtuck\Settings'
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# True once the command succeeds, tried every 0.1 s for at most the given seconds.
-within() {  # seconds, command...
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Client-area places at 96 DPI (15 twips to the pixel), from the control table.
 gradientX=18 gradientY=130  # the image inside GradientPicture's 2-pixel sunken border
@@ -34,11 +22,6 @@ currentColourX=76 currentColourY=88  # inside CurrentColorPicture
 # HScroll1 (160..209 by 128..145) and HScroll4 (232..289 by 224..241) with 17-pixel arrows.
 bar1RightArrowX=201 bar1Y=136 bar4TroughX=252 bar4Y=232
 
-value() {
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
-}
-clear_store() { wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1; }
-store() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
 
 find_dialog() {
   window=$(xdotool search --name '^  \.\.\.::: Glimtuck Settings :::\.\.\.$' 2>/dev/null | head -n 1)

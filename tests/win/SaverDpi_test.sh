@@ -4,18 +4,15 @@
 # maker's name in a box of the same twips in the same corner, so twice as wide and high; a key
 # still ends it. Usage: SaverDpi_test.sh SCR XPROBE DPI_PROBE_EXE
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 probe=$2
 dpiProbe=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-key='HKCU\Software\Glimtuck\Settings'
-set_value() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
 read -r width height < <("$probe" size)
 
 # White glyphs: no pixel near the name's dark green but the name's own.
 wine reg delete "$key" /f >/dev/null 2>&1
-set_value ObjectTint 16
+store ObjectTint 16
 # The name's dark green pixels in a part of the screen.
 name_in() { "$probe" count "$1" "$2" "$3" "$4" 0 64 0 40; }
 # Waits until the name shows more than a few pixels in that part.

@@ -3,26 +3,13 @@
 # back colour over the whole screen, moving glyphs, the maker's name, the hidden pointer, the
 # exit rules with real input, preview showing nothing, and the desktop copy as the backdrop.
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 probe=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-key='HKCU\Software\Glimtuck\Settings'
-set_value() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 read -r width height < <("$probe" size)
 total=$((width * height))
-# True once the command succeeds, tried every 0.1 s for at most the given seconds.
-within() {  # seconds, command...
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # What the first paint shows: the red back colour over nine tenths of the screen, or the maker's
 # name in its corner over the desktop copy kept in $work/root (which an unpainted window would
 # show as well).
@@ -64,9 +51,9 @@ wine start /wait /unix "$scr" /p 1234
 [ $? -eq 0 ] || fail "/p 1234 did not end with 0"
 [ "$("$probe" toplevels)" -eq "$before" ] || fail "/p 1234 left a window mapped"
 
-set_value RGBColorR 255
-set_value RGBColorG 0
-set_value RGBColorB 0
+store RGBColorR 255
+store RGBColorG 0
+store RGBColorB 0
 pointer_before=$("$probe" cursor)
 start_saver "red" red_shown
 red=$("$probe" count 0 0 "$width" "$height" 255 0 0 0)
@@ -101,9 +88,9 @@ expect_ended "a button release"
 # The desktop copy as the backdrop, pixel for pixel where no glyph lies: the pattern the
 # test's X root is tiled with shows through.
 wine reg delete "$key" /f >/dev/null
-set_value DesktopBackground 1
-set_value NumberOfObjects 1
-set_value ObjectSize 8
+store DesktopBackground 1
+store NumberOfObjects 1
+store ObjectSize 8
 "$probe" save 0 0 "$width" "$height" "$work/root"
 start_saver "desktop" desktop_shown
 same=$("$probe" same 0 0 "$width" "$height" "$work/root")

@@ -3,11 +3,9 @@
 # once with status 0; the settings are read from the registry in every mode, bad text warned,
 # a key it may not read warned. Usage: Scr_test.sh SCR KEYACCESS_EXE
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 keyAccess=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-key='HKCU\Software\Glimtuck\Settings'
 
 for switch in "/p 1234" "/P 1234" "/p"; do
   # shellcheck disable=SC2086  # the switch is split as the host splits it
