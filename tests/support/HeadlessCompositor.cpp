@@ -325,52 +325,16 @@ std::string HeadlessCompositor::Log() const {
 
 ClientProgram::ClientProgram(const HeadlessCompositor& compositor,
                              const std::filesystem::path& configHome,
-                             const std::vector<std::string>& argv, const Environment& extraEnv) {
-    stderrPath_ = configHome / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
-    pid_ = fork();
-    if (pid_ == 0) {
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        setenv("HOME", configHome.c_str(), 1);
-        unsetenv("QT_QPA_PLATFORM");
-        unsetenv("XSCREENSAVER_WINDOW");
-        unsetenv("GLIMTUCK_PLATFORM");
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
-        ApplyEnvironment(compositor.ClientEnvironment());
-        ApplyEnvironment(extraEnv);
-        const int devnull = open("/dev/null", O_RDWR);
-        const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        Exec(argv);
-    }
-}
-
-ClientProgram::~ClientProgram() {
-    if (pid_ > 0 && !status_) {
-        kill(pid_, SIGKILL);
-        Reap(pid_, std::chrono::seconds(5));
-    }
-}
-
-bool ClientProgram::Running() {
-    return !WaitExit(std::chrono::milliseconds(0)).has_value();
-}
-
-std::optional<int> ClientProgram::WaitExit(std::chrono::milliseconds timeout) {
-    if (!status_) status_ = Reap(pid_, timeout);
-    return status_;
-}
-
-void ClientProgram::Signal(int signal) const {
-    if (pid_ > 0 && !status_) kill(pid_, signal);
-}
-
-std::string ClientProgram::Stderr() const {
-    std::ifstream in(stderrPath_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+                             const std::vector<std::string>& argv, const Environment& extraEnv)
+    : ChildProcess(configHome, argv, [&] {
+          setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+          setenv("HOME", configHome.c_str(), 1);
+          unsetenv("QT_QPA_PLATFORM");
+          unsetenv("XSCREENSAVER_WINDOW");
+          unsetenv("GLIMTUCK_PLATFORM");
+          setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
+          ApplyEnvironment(compositor.ClientEnvironment());
+          ApplyEnvironment(extraEnv);
+      }) {}
 
 }  // namespace support

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace support {
 
 using Environment = std::map<std::string, std::string>;
@@ -72,25 +74,10 @@ private:
 
 // A client program of the compositor with a config home of its own (XDG_CONFIG_HOME and HOME),
 // standard error in a file there.
-class ClientProgram {
+class ClientProgram : public ChildProcess {
 public:
     ClientProgram(const HeadlessCompositor& compositor, const std::filesystem::path& configHome,
                   const std::vector<std::string>& argv, const Environment& extraEnv = {});
-    ~ClientProgram();  // kills it if still running
-    ClientProgram(const ClientProgram&) = delete;
-    ClientProgram& operator=(const ClientProgram&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool Running();
-    // Exit status (or 128 + signal); nothing when it has not ended within the timeout.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    void Signal(int signal) const;
-    std::string Stderr() const;
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-    std::filesystem::path stderrPath_;
 };
 
 }  // namespace support
