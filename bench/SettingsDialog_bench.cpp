@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/SaverSettings.h"
+#include "ports/TextStore.h"
 #include "app/Variables.h"
 #include "qt/settings/frmSettings.h"
 #include "settings/Gradient.h"

@@ -4,7 +4,7 @@
 // reaches every value of the range, the thumb trailing the pointer.
 #pragma once
 
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 
 class ThumbDrag {
 public:

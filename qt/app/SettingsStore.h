@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SaverSettings.h"
+#include "ports/TextStore.h"
 #include "app/SettingsFile.h"
 #include "app/Warning.h"
 

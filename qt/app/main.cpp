@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "app/Warning.h"

@@ -28,6 +28,7 @@
 
 #include "FailingWrites.h"
 #include "Warnings.h"
+#include "store/SettingsTransfer.h"
 #include "app/Variables.h"
 #include "qt/app/SettingsStore.h"
 #include "qt/platform/ApplicationIcon.h"

@@ -6,6 +6,7 @@
 
 #include "app/DecimalText.h"
 #include "app/SaverSettings.h"
+#include "store/SettingsTransfer.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SaverSettings.h"
+#include "store/SettingsTransfer.h"
 
 namespace {
 

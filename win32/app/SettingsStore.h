@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/SaverSettings.h"
+#include "ports/TextStore.h"
 #include "app/Warning.h"
 
 inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\Glimtuck\\Settings";

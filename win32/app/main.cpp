@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "win32/app/CommandLine.h"

@@ -1,7 +1,8 @@
 // The start-up sequence.
-#include "app/Startup.h"
+#include "startup/Startup.h"
 
 #include "app/SaverSettings.h"
+#include "store/SettingsTransfer.h"
 #include "saver/SaverForm.h"
 
 namespace {
