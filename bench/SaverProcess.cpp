@@ -1,7 +1,9 @@
 // The whole-process measurement behind bench/saver_process: one program (the saver, the
 // yardstick, the bare client or a reference demo) on a fresh Xvfb of a given size with the given
 // settings and environment, run for a number of seconds. Prints one line,
-// "name|ticks per second|program CPU s|X server CPU s|peak resident kB".
+// "name|ticks per second|program CPU s|X server CPU s|peak resident kB|X server growth kB|shared
+// kB": the server's largest growth in resident size while the program runs, and the part of it
+// in shared-memory images the program maps as well.
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "SaverProcess.h"
 #include "XServer.h"
 
@@ -69,15 +72,6 @@ std::optional<double> CpuSecondsOf(pid_t pid) {
     closedir(dir);
     if (!any) return TickedCpuSecondsOf(pid);
     return total;
-}
-
-// The peak resident size of a process in kB; nothing when it cannot be read.
-std::optional<long> PeakKbOf(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return std::nullopt;
 }
 
 // "Key=Value,Key=Value" as a map; "" is none.
@@ -132,17 +126,23 @@ int main(int argc, char** argv) {
     }
     const support::ConfigHome config;
     config.Write(settings);
+    // Before the program: the server's growth is what the program adds to it (its pixmaps and
+    // pictures, any shared-memory images it also maps).
+    bench::ServerGrowth serverGrowth(server.Pid(), {"/SYSV"});
     support::Program program(server, config, args, env, {}, binary);
+    const auto reported = [&] {
+        serverGrowth.Sample();
+        return program.Stderr().find("glimtuck-bench start") != std::string::npos;
+    };
     const bool started =
-        !reports ||
-        support::WaitUntil(
-            [&] { return program.Stderr().find("glimtuck-bench start") != std::string::npos; },
-            kStartLimit, std::chrono::milliseconds(10));
+        !reports || support::WaitUntil(reported, kStartLimit, std::chrono::milliseconds(10));
     const std::optional<double> serverBefore = CpuSecondsOf(server.Pid());
     const std::optional<double> programBefore = CpuSecondsOf(program.Pid());
     long peakKb = 0;
     const auto watch = [&] {
-        if (const std::optional<long> kb = PeakKbOf(program.Pid())) peakKb = std::max(peakKb, *kb);
+        if (const std::optional<long> kb = bench::StatusKb(program.Pid(), "VmHWM"))
+            peakKb = std::max(peakKb, *kb);
+        serverGrowth.Sample();
         return !program.Running();
     };
     std::optional<double> programCpu;
@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
         ticksPerSecond = rate;
         programCpu = Field(line, "cpu_seconds");
     }
-    std::printf("%s|%s|%.3f|%.3f|%ld\n", name.c_str(), ticksPerSecond.c_str(), *programCpu,
-                *serverAfter - *serverBefore, peakKb);
+    std::printf("%s|%s|%.3f|%.3f|%ld|%ld|%ld\n", name.c_str(), ticksPerSecond.c_str(), *programCpu,
+                *serverAfter - *serverBefore, peakKb, serverGrowth.GrowthKb(),
+                serverGrowth.SharedKb());
     return 0;
 }

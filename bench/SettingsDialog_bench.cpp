@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/SaverSettings.h"
+#include "ports/TextStore.h"
 #include "app/Variables.h"
 #include "qt/settings/frmSettings.h"
 #include "settings/Gradient.h"
@@ -14,7 +15,7 @@ class NullStore final : public TextStore {
 public:
     std::optional<std::string> Read(std::string_view) override { return std::nullopt; }
     void Write(std::string_view, std::string_view) override {}
-    bool Commit() override { return true; }
+    Status Commit() override { return Succeeded(); }
     std::string Location() const override { return "memory"; }
 };
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "win32/TickTimer.h"
+#include "win32/saver/TickTimer.h"
 
 int wmain() {
     wchar_t text[16] = {};

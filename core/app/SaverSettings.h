@@ -1,4 +1,4 @@
-// The nine user settings, their store keys, the one table of defaults, and their load and save.
+// The nine user settings, their store keys and the one table of defaults.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "app/Warning.h"
-#include "ports/TextStore.h"
 
 // Field order is the declared order of the record, not the store order.
 struct SettingsRecord {
@@ -53,13 +52,3 @@ constexpr SettingsRecord DefaultSettings() {
     }
     return record;
 }
-
-// Reads the nine keys in store order; a key that is absent takes its default, a text that is
-// not a decimal number fitting 16 bits takes its default and raises one warning.
-void LoadSettings(TextStore& store, SettingsRecord& record, const WarningSink& warn);
-
-// The nine texts in store order, one per key.
-using SettingsTexts = std::array<std::string, 9>;
-
-// Writes the nine texts in store order and commits; false when the save failed.
-bool SaveSettings(TextStore& store, const SettingsTexts& texts);

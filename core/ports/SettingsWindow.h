@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 
 class SettingsWindow {
 public:

@@ -13,8 +13,8 @@ public:
     // The stored text, or nothing when the key is absent.
     virtual std::optional<std::string> Read(std::string_view key) = 0;
     virtual void Write(std::string_view key, std::string_view text) = 0;
-    // Makes the writes durable; false when they did not reach the store.
-    virtual bool Commit() = 0;
+    // Makes the writes durable; the reason, as one line, when they did not reach the store.
+    virtual Status Commit() = 0;
     // Where the store lives, for messages.
     virtual std::string Location() const = 0;
 };

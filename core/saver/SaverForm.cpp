@@ -157,10 +157,12 @@ void SaverForm::Form_KeyPress() {
     Form_Unload();
 }
 
-void SaverForm::Form_MouseMove(PixelPoint at) {
+void SaverForm::Form_MouseMove(PixelPoint at, PointerMover by) {
     if (!FullScreen() || ended_) return;
     if (pointerAt_ == at) return;
+    // The place is kept either way: the user's next movement starts from there.
     pointerAt_ = at;
+    if (by == PointerMover::WindowSystem) return;
     ++moveCount_;
     if (moveCount_ > kMovesTolerated) Form_Unload();
 }

@@ -35,6 +35,11 @@ struct AuthorLabel {
     }
 };
 
+// Who moved the pointer, where the window system can tell: an input device in the user's hand,
+// or the window system itself (keeping the pointer on a screen that shrank or lost a monitor,
+// or moving it for a program).
+enum class PointerMover { Unknown, Device, WindowSystem };
+
 class SaverForm {
 public:
     SaverForm(SaverWindow& window, SaverLoop& loop, ProgramEnd& end, Variables& variables,
@@ -65,8 +70,10 @@ public:
     void Form_KeyPress();
     // Raised for every report of the pointer's place, in the window's pixels. A report of the
     // place the pointer already had is no movement: window systems send those of their own when
-    // a window appears or the pointer is shown or hidden.
-    void Form_MouseMove(PixelPoint at);
+    // a window appears or the pointer is shown or hidden. Nor is a movement the window system
+    // made itself: the user did not make it, however many monitors change. One whose mover is
+    // not known counts.
+    void Form_MouseMove(PixelPoint at, PointerMover by = PointerMover::Unknown);
     void Form_MouseUp();
     // The window unloads (an exit rule or a close request): pointer back, program ended.
     void Form_Unload();

@@ -1,5 +1,5 @@
-// The Button and Shift codes the form's mouse handlers take: one bit a mouse button (left 1,
-// right 2, middle 4) and one a modifier key (Shift 1, Ctrl 2, Alt 4), summed over those held.
+// The button and shift codes the form's mouse handlers take: one bit for each button, and for
+// each of Shift, Ctrl and Alt, that is down. Every front end builds them from these alone.
 #pragma once
 
 #include <cstdint>
@@ -7,17 +7,28 @@
 inline constexpr int16_t kLeftButton = 1;
 inline constexpr int16_t kRightButton = 2;
 inline constexpr int16_t kMiddleButton = 4;
+inline constexpr int16_t kShiftMask = 1;
+inline constexpr int16_t kCtrlMask = 2;
+inline constexpr int16_t kAltMask = 4;
 
-inline constexpr int16_t kShiftKey = 1;
-inline constexpr int16_t kCtrlKey = 2;
-inline constexpr int16_t kAltKey = 4;
+struct MouseButtons {
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+};
 
-constexpr int16_t ButtonCode(bool left, bool right, bool middle) {
-    return static_cast<int16_t>((left ? kLeftButton : 0) | (right ? kRightButton : 0) |
-                                (middle ? kMiddleButton : 0));
+struct ShiftKeys {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+constexpr int16_t ButtonCode(MouseButtons down) {
+    return static_cast<int16_t>((down.left ? kLeftButton : 0) | (down.right ? kRightButton : 0) |
+                                (down.middle ? kMiddleButton : 0));
 }
 
-constexpr int16_t ShiftCode(bool shift, bool ctrl, bool alt) {
-    return static_cast<int16_t>((shift ? kShiftKey : 0) | (ctrl ? kCtrlKey : 0) |
-                                (alt ? kAltKey : 0));
+constexpr int16_t ShiftCode(ShiftKeys down) {
+    return static_cast<int16_t>((down.shift ? kShiftMask : 0) | (down.ctrl ? kCtrlMask : 0) |
+                                (down.alt ? kAltMask : 0));
 }

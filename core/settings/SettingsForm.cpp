@@ -1,5 +1,6 @@
 // The settings dialog's behaviour: what each event does to the record, the controls' state and
 // the window, in the order the dialog runs it.
+#include "store/SettingsTransfer.h"
 #include "settings/SettingsForm.h"
 
 #include <cmath>
@@ -203,11 +204,13 @@ void SettingsForm::cmdOK_Click() {
         DecimalText(s.RGBColorR),          DecimalText(s.RGBColorG),
         DecimalText(s.RGBColorB),
     };
-    if (SaveSettings(store_, texts)) {
+    const Status saved = SaveSettings(store_, texts);
+    if (saved) {
         Unload();
         return;
     }
     // The dialog stays open so nothing the user chose is lost; the old file is still whole.
+    if (!saved.Reason().empty()) warn_(saved.Reason());
     const std::string location = store_.Location();
     warn_("the settings could not be saved to " + location);
     window_.ShowSaveFailed(location);

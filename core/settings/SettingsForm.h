@@ -14,8 +14,9 @@
 #include "app/Warning.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
+#include "ports/TextStore.h"
 #include "settings/Gradient.h"
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 
 // The keys a scroll bar takes while it has the focus.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };

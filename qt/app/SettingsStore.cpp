@@ -2,10 +2,10 @@
 #include "qt/app/SettingsStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "app/Outcome.h"
+#include "app/QuotedText.h"
 
 namespace {
 
@@ -22,10 +24,42 @@ constexpr const char* kFolder = "/Glimtuck";
 constexpr const char* kFileName = "/Glimtuck.ini";
 constexpr int kTemporaryNameTries = 100;
 
-std::string ConfigFolder() {
+constexpr const char* kNowhereLocation =
+    "~/.config/Glimtuck/Glimtuck.ini (no home folder: HOME is not set and the user database "
+    "names none)";
+
+// The user database's home folder of the user running the program; empty when it names none.
+std::string DatabaseHome() {
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : size_t{16384});
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (size_t{1} << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || found == nullptr || found->pw_dir == nullptr) return {};
+    return found->pw_dir;
+}
+
+struct ConfigPlace {
+    std::string folder;   // empty when there is none
+    std::string ignored;  // a relative XDG_CONFIG_HOME, which does not count
+};
+
+// Where configuration lives under the XDG rules: a relative XDG_CONFIG_HOME is no setting.
+ConfigPlace ConfigFolder() {
+    ConfigPlace place;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && *xdg != '\0') return xdg;
-    return QDir::homePath().toStdString() + "/.config";
+    if (xdg != nullptr && *xdg == '/') {
+        place.folder = xdg;
+        return place;
+    }
+    if (xdg != nullptr) place.ignored = xdg;
+    const char* home = std::getenv("HOME");
+    const std::string base = home != nullptr && *home != '\0' ? home : DatabaseHome();
+    if (!base.empty()) place.folder = base + "/.config";
+    return place;
 }
 
 std::string SystemReason(int error) {
@@ -115,13 +149,29 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Makes the folder and those missing above it, private as the XDG rules ask; a failure names
+// the folder that could not be made and why.
+Status MakeFolders(const std::filesystem::path& folder) {
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Succeeded();
+    const std::filesystem::path parent = folder.parent_path();
+    if (errno == ENOENT && !parent.empty() && parent != folder) {
+        if (const Status made = MakeFolders(parent); !made) return made;
+        if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return Succeeded();
+    }
+    const int error = errno;
+    return Status::Failure("the folder " + folder.string() + " cannot be made (" +
+                           SystemReason(error) + ")");
+}
+
 // Writes the text to a new file beside the target and renames it over the target, keeping the
-// target's mode and owner; the target is whole, old or new, at every moment.
+// target's owner and mode, but always readable and writable by its owner: a file its owner
+// cannot read back would be settings lost. The target is whole, old or new, at every moment.
 Status ReplaceFile(const std::string& target, const std::string& text,
                    const struct stat* existing) {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    if (const Status made = MakeFolders(folder); !made) {
+        return Status::Failure("cannot be written: " + made.Reason());
+    }
     std::random_device random;
     std::string temporary;
     int fd = -1;
@@ -131,12 +181,14 @@ Status ReplaceFile(const std::string& target, const std::string& text,
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return Status::Failure("cannot be written (" + SystemReason(errno) + ")");
-    if (existing != nullptr) {
-        fchmod(fd, existing->st_mode & 07777);
-        if (existing->st_uid != geteuid() || existing->st_gid != getegid()) {
-            [[maybe_unused]] const int owned = fchown(fd, existing->st_uid, existing->st_gid);
-        }
+    struct stat made {};
+    const struct stat* kept = existing;
+    if (kept == nullptr && fstat(fd, &made) == 0) kept = &made;
+    if (existing != nullptr && (existing->st_uid != geteuid() || existing->st_gid != getegid())) {
+        [[maybe_unused]] const int owned = fchown(fd, existing->st_uid, existing->st_gid);
     }
+    // After the owner, which may clear the set-ID bits.
+    if (kept != nullptr) fchmod(fd, (kept->st_mode & 07777) | S_IRUSR | S_IWUSR);
     bool written = WriteAll(fd, text) && fsync(fd) == 0;
     int error = errno;
     written = (close(fd) == 0) && written;
@@ -158,8 +210,18 @@ Status ReplaceFile(const std::string& target, const std::string& text,
 
 }  // namespace
 
-SettingsStore::SettingsStore(WarningSink warn)
-    : path_(ConfigFolder() + kFolder + kFileName), warn_(std::move(warn)) {}
+SettingsStore::SettingsStore(WarningSink warn) : warn_(std::move(warn)) {
+    const ConfigPlace place = ConfigFolder();
+    ignoredConfigHome_ = place.ignored;
+    if (!place.folder.empty()) {
+        path_ = place.folder + kFolder + kFileName;
+    } else {
+        nowhere_ =
+            "there is nowhere to keep the settings: HOME is not set and the user database names "
+            "no home folder for user " +
+            std::to_string(getuid());
+    }
+}
 
 void SettingsStore::Warn(const std::string& line) const {
     warn_(line);
@@ -168,6 +230,14 @@ void SettingsStore::Warn(const std::string& line) const {
 void SettingsStore::LoadOnce() {
     if (loaded_) return;
     loaded_ = true;
+    if (!ignoredConfigHome_.empty()) {
+        Warn("XDG_CONFIG_HOME is " + QuotedText(ignoredConfigHome_) +
+             ", not an absolute path; ignoring it");
+    }
+    if (path_.empty()) {
+        Warn(nowhere_ + "; using the defaults");
+        return;
+    }
     const Outcome<std::optional<std::string>> text = ReadSettingsFile(path_);
     if (!text) {
         Warn("the settings file " + path_ + " " + text.Reason() + "; using the defaults");
@@ -186,43 +256,58 @@ std::optional<std::string> SettingsStore::Read(std::string_view key) {
 void SettingsStore::Write(std::string_view key, std::string_view text) {
     LoadOnce();
     values_[std::string(key)] = std::string(text);
+    written_[std::string(key)] = std::string(text);
 }
 
-bool SettingsStore::Commit() {
+Status SettingsStore::Commit() {
     LoadOnce();
+    if (path_.empty()) {
+        return Status::Failure(nowhere_ + "; not saving");
+    }
     const Outcome<std::string> target = SaveTarget(path_);
     if (!target) {
-        Warn(path_ + " " + target.Reason() + "; not replacing it");
-        return false;
+        return Status::Failure(path_ + " " + target.Reason() + "; not replacing it");
     }
     struct stat existing {};
     const bool exists = stat(target->c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        Warn(*target + " " + NotRegular(existing.st_mode) + "; not replacing it");
-        return false;
+        return Status::Failure(*target + " " + NotRegular(existing.st_mode) + "; not replacing it");
     }
-    // What the old file held that the new one will not.
+    // The file as it is now, which another program may have rewritten since it was read: its
+    // keys stay beside ours, and what it holds beyond them is what this save drops.
+    SettingsValues values;
     std::string dropped;
     if (exists) {
         const Outcome<std::optional<std::string>> old = ReadSettingsFile(*target);
         if (!old) {
             dropped = "the old file, which " + old.Reason();
         } else if (old.Value()) {
-            dropped = DroppedSummary(ParseSettingsFile(**old).dropped);
+            SettingsFileText parsed = ParseSettingsFile(**old);
+            values = std::move(parsed.values);
+            dropped = DroppedSummary(parsed.dropped);
         }
     }
+    for (const auto& [key, text] : written_)
+        values[key] = text;
     const Status replaced =
-        ReplaceFile(*target, FormatSettingsFile(values_), exists ? &existing : nullptr);
+        ReplaceFile(*target, FormatSettingsFile(values), exists ? &existing : nullptr);
     if (!replaced) {
-        Warn(*target + " " + replaced.Reason());
-        return false;
+        return Status::Failure(*target + " " + replaced.Reason());
     }
+    values_ = std::move(values);
     if (!dropped.empty()) {
         Warn("saved the settings to " + *target + "; dropped from the old file: " + dropped);
     }
-    return true;
+    // A rename cannot keep a hard link; writing into the old file could leave it torn.
+    if (exists && existing.st_nlink > 1) {
+        const auto others = existing.st_nlink - 1;
+        Warn("saved the settings to " + *target + " as a new file; the " + std::to_string(others) +
+             (others == 1 ? " other hard link" : " other hard links") + " to the old one still " +
+             (others == 1 ? "holds" : "hold") + " the old settings");
+    }
+    return Succeeded();
 }
 
 std::string SettingsStore::Location() const {
-    return path_;
+    return path_.empty() ? kNowhereLocation : path_;
 }

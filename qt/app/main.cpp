@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Startup.h"
+#include "startup/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "linux/HostWindowId.h"
 #include "linux/LinuxStartup.h"
 #include "qt/app/EndProgram.h"
-#include "qt/app/QtStartupParts.h"
+#include "qt/app/FrontEnd.h"
 #include "qt/platform/StderrWarnings.h"
 
 int main(int argc, char* argv[]) {
@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
     if (mode == Mode::Run) EndQuietlyOnTermination();
 
     static char programName[] = "glimtuck";
-    QtStartupParts parts(argc > 0 ? argv[0] : programName, form, warn);
+    FrontEnd parts(argc > 0 ? argv[0] : programName, form, warn);
     Variables variables;
     EndProgram(StartUp(mode, parts, variables, warn));
 }

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -186,6 +187,8 @@ void frmMain::PointerVisibilityChanged(bool visible) {
 }
 
 void frmMain::GrabInput() {
+    // Movements end the saver from now on: the user's are told from the window system's.
+    deviceMotions_.Start();
     grabs_.Start();
 }
 
@@ -260,7 +263,11 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 
 void frmMain::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    form_.Form_MouseMove(PixelPoint{at.x(), at.y()});
+    const std::optional<bool> byDevice = deviceMotions_.MadeByADevice(event->timestamp());
+    const PointerMover by = !byDevice   ? PointerMover::Unknown
+                            : *byDevice ? PointerMover::Device
+                                        : PointerMover::WindowSystem;
+    form_.Form_MouseMove(PixelPoint{at.x(), at.y()}, by);
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*) {

@@ -21,6 +21,7 @@
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
+#include "qt/platform/DeviceMotions.h"
 #include "qt/platform/Picture.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/saver/DesktopSurface.h"
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<FramePainter> painter_;
     bool paintPathChosen_ = false;
     GrabRetry grabs_;
+    DeviceMotions deviceMotions_;
 
     QTimer timer1_;
     QTimer frameTimer_;

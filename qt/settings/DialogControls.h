@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 
 class DialogControls {
 public:

@@ -1,5 +1,7 @@
-// The dialog's picture box with the gradient image, its inner area exactly the image. Mouse
-// positions are handed on in image pixels, with the Button and Shift codes the form takes.
+// The dialog's picture box with the gradient image, its inner area exactly the image as the core
+// shows it at the dialog's density (the image itself at 96 logical DPI; Qt enlarges it further
+// by the screen's device pixel ratio). Mouse positions are handed on in image pixels, through the
+// same mapping, with the Button and Shift codes the form takes.
 #pragma once
 
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <functional>
 
 #include "settings/Gradient.h"
+#include "settings/GradientView.h"
 
 class GradientBox : public QFrame {
     Q_OBJECT
@@ -24,5 +27,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The image pixel under a point of the box, in its own coordinates.
+    QPointF ImagePoint(const QPointF& at) const;
+
+    GradientView view_;
     QImage image_;
 };

@@ -11,7 +11,7 @@
 #include "ports/ProgramEnd.h"
 #include "qt/platform/ScreenMetrics.h"
 #include "qt/settings/DialogControls.h"
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 #include "settings/SettingsForm.h"
 
 class QMessageBox;

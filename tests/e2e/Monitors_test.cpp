@@ -1,8 +1,11 @@
 // The real program on an Xorg server with two monitors: both covered, glyphs on both, the
-// maker's name on the primary one, and a change of monitors while it runs followed.
+// maker's name on the primary one, a change of monitors while it runs followed, and changes
+// that move the pointer taken for no movement of the user's.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "XHarness.h"
 
@@ -46,6 +49,28 @@ Census Look(const e2e::Image& monitor) {
         }
     }
     return c;
+}
+
+struct Place {
+    int x = 0, y = 0;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place PointerAt(const e2e::Xvfb& server) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(server.Dpy(), server.Root(), &root, &child, &x, &y, &wx, &wy, &mask);
+    return Place{x, y};
+}
+
+// Whether the saver holds the pointer: another client's grab is refused.
+bool PointerHeldByAnother(const e2e::Xvfb& server) {
+    const int status = XGrabPointer(server.Dpy(), server.Root(), False, PointerMotionMask,
+                                    GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+    if (status == GrabSuccess) XUngrabPointer(server.Dpy(), CurrentTime);
+    XSync(server.Dpy(), False);
+    return status == AlreadyGrabbed;
 }
 
 // Covered in the back colour with glyphs drawn on it.
@@ -109,4 +134,56 @@ TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     ASSERT_TRUE(followed) << saver.Stderr();
     EXPECT_GT(monitor(0, 0).name, 10);
     EXPECT_TRUE(saver.Running());
+}
+
+TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
+    std::string why;
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
+    if (!server) GTEST_SKIP() << why;
+    ASSERT_TRUE(server->Ok()) << why;
+    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
+    ASSERT_TRUE(
+        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
+                       "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
+    server->ReadSize();
+    ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
+    // In the far corner of the right monitor, so the changes below keep moving the pointer onto
+    // what is left: the left monitor, ever smaller modes of it, the smallest screen.
+    server->MovePointer(2 * kMonitorWidth - 1, kMonitorHeight - 1);
+
+    e2e::ConfigHome config;
+    std::unique_ptr<e2e::Program> saver = e2e::StartSaverShowing(
+        *server, config, {{"NumberOfObjects", "20"}, {"DesktopBackground", "0"}},
+        [&] { return server->CoveredByAWindow() && PointerHeldByAnother(*server); });
+    ASSERT_TRUE(saver->Running());
+
+    // The right monitor off, six modes of the left one in a row (each narrower or lower than
+    // the one before), no output at all, and one again.
+    const std::vector<std::string> changes = {
+        "--output DUMMY1 --off",          "--output DUMMY0 --mode 1024x576",
+        "--output DUMMY0 --mode 960x540", "--output DUMMY0 --mode 864x486",
+        "--output DUMMY0 --mode 800x600", "--output DUMMY0 --mode 720x405",
+        "--output DUMMY0 --mode 640x360", "--output DUMMY0 --off",
+        "--output DUMMY0 --mode 1024x768"};
+    int moved = 0;
+    for (const std::string& change : changes) {
+        SCOPED_TRACE(change);
+        const Place before = PointerAt(*server);
+        ASSERT_TRUE(server->Xrandr(change));
+        server->ReadSize();
+        moved += !(PointerAt(*server) == before);
+        // The saver has seen the change, and the movement that came with it, once it covers
+        // the new size; with no output on there is nothing to cover.
+        const bool nothingOn = change == "--output DUMMY0 --off";
+        const bool covered =
+            !nothingOn &&
+            e2e::WaitUntil([&] { return !saver->Running() || server->CoveredByAWindow(); }, 10s);
+        ASSERT_TRUE(saver->Running())
+            << "the change ended the saver; " << moved << " moves of the pointer so far";
+        if (!nothingOn) {
+            ASSERT_TRUE(covered) << saver->Stderr();
+        }
+    }
+    ASSERT_EQ(moved, 8) << "the changes did not move the pointer as they should";
+    e2e::ExpectTheSixthMotionEndsIt(*server, *saver, 300ms);
 }

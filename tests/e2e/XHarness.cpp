@@ -11,6 +11,7 @@
 
 #include "XHarness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -27,6 +28,37 @@ int ShiftOf(unsigned long mask) {
     }
     return shift;
 }
+
+// While it lives, a request about a window that is gone fails by itself instead of ending the
+// test: other clients' windows (the program's among them) may go at any moment, also between
+// a list of them and a question about one. Any other error still ends the test, as Xlib's own
+// handler would.
+class GoneWindowsTolerated {
+public:
+    explicit GoneWindowsTolerated(Display* display) : display_(display) {
+        XSync(display_, False);
+        previous_ = XSetErrorHandler(&Handle);
+    }
+    ~GoneWindowsTolerated() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    GoneWindowsTolerated(const GoneWindowsTolerated&) = delete;
+    GoneWindowsTolerated& operator=(const GoneWindowsTolerated&) = delete;
+
+private:
+    static int Handle(Display* display, XErrorEvent* error) {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+        char text[256] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error %s, request %d.%d\n", text, error->request_code,
+                     error->minor_code);
+        std::abort();
+    }
+
+    Display* display_;
+    XErrorHandler previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -154,6 +186,7 @@ Image Xvfb::Grab(int x, int y, int w, int h) const {
 }
 
 std::vector<Window> Xvfb::MappedTopLevels() const {
+    const GoneWindowsTolerated tolerated(display_);
     std::vector<Window> result;
     Window rootReturn, parent;
     Window* children = nullptr;
@@ -171,11 +204,12 @@ std::vector<Window> Xvfb::MappedTopLevels() const {
 }
 
 Xvfb::Geometry Xvfb::GeometryOf(Window w) const {
+    const GoneWindowsTolerated tolerated(display_);
     Geometry g;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, w, &attributes) == 0) return g;
     Window child;
-    XTranslateCoordinates(display_, w, Root(), 0, 0, &g.x, &g.y, &child);
+    if (!XTranslateCoordinates(display_, w, Root(), 0, 0, &g.x, &g.y, &child)) return Geometry{};
     g.width = attributes.width;
     g.height = attributes.height;
     return g;

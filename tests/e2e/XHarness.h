@@ -61,9 +61,10 @@ public:
     // Runs xrandr with the given arguments on this server; true when it succeeded.
     bool Xrandr(const std::string& arguments) const;
 
-    // Top-level windows that are mapped, in stacking order (bottom first).
+    // Top-level windows that are mapped, in stacking order (bottom first); one that goes while
+    // they are looked at is left out.
     std::vector<Window> MappedTopLevels() const;
-    // Geometry of a window in root coordinates.
+    // Geometry of a window in root coordinates; all 0 for a window that is gone.
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;
     };

@@ -119,6 +119,9 @@ protected:
     };
     Difference Compare(const std::string& artifact) {
         application->processEvents();
+        // The frames went out on the program's connection: once it has its answer the server
+        // has drawn them, whatever it did for the test's own connection meanwhile.
+        if (frames) frames->WaitForServer();
         XSync(server.Dpy(), False);
         const e2e::Image shot = server.Grab(0, 0, kWidth, kHeight);
         shot.SavePpm(e2e::ArtifactDir() / (artifact + ".ppm"));

@@ -28,6 +28,7 @@
 
 #include "FailingWrites.h"
 #include "Warnings.h"
+#include "store/SettingsTransfer.h"
 #include "app/Variables.h"
 #include "qt/app/SettingsStore.h"
 #include "qt/platform/ApplicationIcon.h"
@@ -685,8 +686,10 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOld
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains("could not be saved"));
     EXPECT_TRUE(dialog_->SaveErrorBox()->text().contains(IniPath()));
     EXPECT_EQ(IniBytes(), before);
-    ASSERT_EQ(warnings_.size(), 1u);
+    // The store's reason, then where the dialog tried to save.
+    ASSERT_EQ(warnings_.size(), 2u);
     EXPECT_NE(warnings_[0].find(IniPath().toStdString()), std::string::npos);
+    EXPECT_EQ(warnings_[1], "the settings could not be saved to " + IniPath().toStdString());
     EXPECT_EQ(Box("txtNumberOfObjects"), "52");  // the user's edits are still there
 
     // Once the store can be written again, OK saves and ends.

@@ -55,80 +55,36 @@ Settings ConfigHome::Read() const {
     return values;
 }
 
+namespace {
+
+std::vector<std::string> Command(const std::string& binary, const std::vector<std::string>& args) {
+    std::vector<std::string> command{binary};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+}  // namespace
+
 Program::Program(const XServer& server, const ConfigHome& config,
                  const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& extraEnv,
-                 const std::vector<std::string>& removedEnv, const std::string& binary) {
-    stderrPath_ = config.Path() / ("stderr-" + std::to_string(std::random_device{}()) + ".txt");
-    pid_ = fork();
-    if (pid_ == 0) {
-        setenv("DISPLAY", server.Name().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        // A home of the test's own: the host's settings file is read from there.
-        setenv("HOME", config.Path().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("XSCREENSAVER_WINDOW");
-        // No session bus in a bare Xvfb: without this, libdbus autolaunches daemons that
-        // outlive the test.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
-        for (const auto& [key, value] : extraEnv)
-            setenv(key.c_str(), value.c_str(), 1);
-        for (const std::string& key : removedEnv)
-            unsetenv(key.c_str());
-        const int devnull = open("/dev/null", O_RDWR);
-        const int err = open(stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, STDIN_FILENO);
-        dup2(devnull, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-}
-
-Program::~Program() {
-    if (pid_ > 0 && !status_) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-}
-
-bool Program::Running() {
-    return !WaitExit(std::chrono::milliseconds(0)).has_value();
-}
-
-std::optional<int> Program::WaitExit(std::chrono::milliseconds timeout) {
-    if (status_) return status_;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        int status = 0;
-        const pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return status_;
-        }
-        if (timeout.count() == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
-}
-
-void Program::Signal(int signal) const {
-    if (pid_ > 0) kill(pid_, signal);
-}
-
-std::string Program::Stderr() const {
-    std::ifstream in(stderrPath_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+                 const std::vector<std::string>& removedEnv, const std::string& binary)
+    : ChildProcess(config.Path(), Command(binary, args), [&] {
+          setenv("DISPLAY", server.Name().c_str(), 1);
+          setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+          // A home of the test's own: the host's settings file is read from there.
+          setenv("HOME", config.Path().c_str(), 1);
+          setenv("QT_QPA_PLATFORM", "xcb", 1);
+          unsetenv("WAYLAND_DISPLAY");
+          unsetenv("XSCREENSAVER_WINDOW");
+          // No session bus in a bare Xvfb: without this, libdbus autolaunches daemons that
+          // outlive the test.
+          setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimtuck-test-bus", 1);
+          for (const auto& [key, value] : extraEnv)
+              setenv(key.c_str(), value.c_str(), 1);
+          for (const std::string& key : removedEnv)
+              unsetenv(key.c_str());
+      }) {}
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                std::chrono::milliseconds step) {

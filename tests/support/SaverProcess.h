@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "XServer.h"
 
 namespace support {
@@ -46,27 +47,12 @@ private:
 
 // The real program (or binary, when given), started in the given X server with the given config
 // home; its standard error goes to a file in the config home.
-class Program {
+class Program : public ChildProcess {
 public:
     Program(const XServer& server, const ConfigHome& config, const std::vector<std::string>& args,
             const std::map<std::string, std::string>& extraEnv = {},
             const std::vector<std::string>& removedEnv = {},
             const std::string& binary = ProgramPath());
-    ~Program();  // kills it if still running
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    bool Running();
-    // Exit status (or 128 + signal); nothing when it has not ended within the timeout.
-    std::optional<int> WaitExit(std::chrono::milliseconds timeout);
-    void Signal(int signal) const;
-    std::string Stderr() const;
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-    std::filesystem::path stderrPath_;
 };
 
 // Polls until the condition holds or the timeout passes; a step of 0 polls without pause.

@@ -11,7 +11,6 @@
 #include "ScriptedRandom.h"
 #include "app/PackedColour.h"
 #include "platform/SystemRandom.h"
-#include "saver/Headings.h"
 #include "saver/PictographTable.h"
 
 namespace {
@@ -154,6 +153,14 @@ TEST(GlyphFieldSetUp, GlyphCodesStayIn33To254WhateverTheDraw) {
 }
 
 TEST(GlyphFieldSetUp, TagsMatchTheHeadingsForEveryNumber) {
+    // Written out, not read from the table, so two swapped rows show: clockwise from up-left,
+    // as (DirectionY, DirectionX) with +1 down and right.
+    struct Expected {
+        int16_t y;
+        int16_t x;
+    };
+    constexpr Expected kClockwise[8] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, +1},
+                                        {+1, +1}, {+1, 0}, {+1, -1}, {0, -1}};
     Field f(8);
     for (int n = 1; n <= 8; ++n) {
         f.random.Push({0.5f, 0.5f, 0, 0, 0, 0.5f, static_cast<float>(n - 1) / 8.0f + 0.01f});
@@ -162,8 +169,8 @@ TEST(GlyphFieldSetUp, TagsMatchTheHeadingsForEveryNumber) {
     for (int i = 0; i < 8; ++i) {
         const Glyph& g = f.field.Label1()[i];
         ASSERT_EQ(g.tag, std::to_string(i + 1));
-        EXPECT_EQ(f.variables.DirectionY[i], kHeadings[i + 1].y);
-        EXPECT_EQ(f.variables.DirectionX[i], kHeadings[i + 1].x);
+        EXPECT_EQ(f.variables.DirectionY[i], kClockwise[i].y) << "heading " << i + 1;
+        EXPECT_EQ(f.variables.DirectionX[i], kClockwise[i].x) << "heading " << i + 1;
     }
     EXPECT_EQ(f.random.exhausted, 0);
 }

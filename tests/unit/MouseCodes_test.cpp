@@ -1,21 +1,46 @@
-// The mouse handlers' Button and Shift codes for every combination held.
+// The button and shift codes of the mouse handlers.
 #include <gtest/gtest.h>
 
 #include "settings/MouseCodes.h"
 
-TEST(MouseCodes, EachHeldButtonAndKeyAddsItsOwnBit) {
+TEST(MouseCodes, EachButtonDownIsOneBitLeftRightMiddle) {
     struct Case {
-        bool first, second, third;
+        const char* down;
+        MouseButtons buttons;
         int16_t code;
     };
     const Case cases[] = {
-        {false, false, false, 0}, {true, false, false, 1}, {false, true, false, 2},
-        {false, false, true, 4},  {true, true, false, 3},  {true, false, true, 5},
-        {false, true, true, 6},   {true, true, true, 7},
+        {"none", {}, 0},
+        {"left", {true, false, false}, 1},
+        {"right", {false, true, false}, 2},
+        {"middle", {false, false, true}, 4},
+        {"left and right", {true, true, false}, 3},
+        {"right and middle", {false, true, true}, 6},
+        {"all three", {true, true, true}, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(ButtonCode(c.first, c.second, c.third), c.code);  // left, right, middle
-        EXPECT_EQ(ShiftCode(c.first, c.second, c.third), c.code);   // Shift, Ctrl, Alt
+        SCOPED_TRACE(c.down);
+        EXPECT_EQ(ButtonCode(c.buttons), c.code);
+    }
+}
+
+TEST(MouseCodes, EachShiftKeyDownIsOneBitShiftCtrlAlt) {
+    struct Case {
+        const char* down;
+        ShiftKeys keys;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"Shift", {true, false, false}, 1},
+        {"Ctrl", {false, true, false}, 2},
+        {"Alt", {false, false, true}, 4},
+        {"Shift and Alt", {true, false, true}, 5},
+        {"Ctrl and Alt", {false, true, true}, 6},
+        {"all three", {true, true, true}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.down);
+        EXPECT_EQ(ShiftCode(c.keys), c.code);
     }
 }

@@ -369,9 +369,16 @@ struct ExitCase {
 };
 
 // n reports, each a pixel further than the one before: however small, each is a movement.
-void Moves(SaverForm& form, int n) {
+void Moves(SaverForm& form, int n, PointerMover by = PointerMover::Unknown) {
     for (int i = 0; i < n; ++i)
-        form.Form_MouseMove(PixelPoint{100 + i, 50});
+        form.Form_MouseMove(PixelPoint{100 + i, 50}, by);
+}
+
+// n places the window system puts the pointer on, as monitors shrink one after another: each
+// a new place, none where the user's moves go.
+void ScreenShrinks(SaverForm& form, int n) {
+    for (int i = 0; i < n; ++i)
+        form.Form_MouseMove(PixelPoint{2047 - 100 * i, 1535 - 80 * i}, PointerMover::WindowSystem);
 }
 
 const std::vector<ExitCase> kExitCases = {
@@ -391,6 +398,38 @@ const std::vector<ExitCase> kExitCases = {
          Moves(f, 5);
      },
      false, 5},
+    {"the sixth move of a device", [](SaverForm& f) { Moves(f, 6, PointerMover::Device); }, true,
+     6},
+    {"moves the window system made, however many", [](SaverForm& f) { ScreenShrinks(f, 20); },
+     false, 0},
+    {"the sixth move of a device among the window system's",
+     [](SaverForm& f) {
+         ScreenShrinks(f, 8);
+         Moves(f, 3, PointerMover::Device);
+         ScreenShrinks(f, 8);
+         Moves(f, 3, PointerMover::Device);
+     },
+     true, 6},
+    {"five moves of a device, then the window system's",
+     [](SaverForm& f) {
+         Moves(f, 5, PointerMover::Device);
+         ScreenShrinks(f, 8);
+     },
+     false, 5},
+    {"the window system's place is where the user's next move starts",
+     [](SaverForm& f) {
+         f.Form_MouseMove(PixelPoint{100, 50}, PointerMover::WindowSystem);
+         Moves(f, 5, PointerMover::Device);
+     },
+     false, 4},
+    {"the device back where the window system took it from is a move",
+     [](SaverForm& f) {
+         for (int i = 0; i < 3; ++i) {
+             f.Form_MouseMove(PixelPoint{5, 5}, PointerMover::Device);
+             f.Form_MouseMove(PixelPoint{1, 1}, PointerMover::WindowSystem);
+         }
+     },
+     false, 3},
     {"a character key", [](SaverForm& f) { f.Form_KeyPress(); }, true, 0},
     {"a button release", [](SaverForm& f) { f.Form_MouseUp(); }, true, 0},
     {"a close request", [](SaverForm& f) { f.Form_Unload(); }, true, 0},

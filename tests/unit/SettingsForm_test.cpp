@@ -75,7 +75,10 @@ public:
         writes.emplace_back(key, text);
         values[std::string(key)] = std::string(text);
     }
-    bool Commit() override { return commitSucceeds; }
+    Status Commit() override {
+        // A store that says nothing of why, so the form's own line stands alone.
+        return commitSucceeds ? Succeeded() : Status::Failure("");
+    }
     std::string Location() const override { return "/tmp/home/.config/Glimtuck/Glimtuck.ini"; }
 };
 

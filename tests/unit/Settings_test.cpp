@@ -6,6 +6,7 @@
 
 #include "app/DecimalText.h"
 #include "app/SaverSettings.h"
+#include "store/SettingsTransfer.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ public:
         writes.emplace_back(key);
         values[std::string(key)] = std::string(text);
     }
-    bool Commit() override {
+    Status Commit() override {
         ++commits;
-        return commitResult;
+        return commitResult ? Succeeded() : Status::Failure("not committed");
     }
     std::string Location() const override { return "/home/u/.config/Glimtuck/Glimtuck.ini"; }
 };

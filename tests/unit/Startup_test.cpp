@@ -1,7 +1,7 @@
 // The start-up sequence over recording parts: the settings are read first in every mode, preview
 // makes no window, the run path covers the surface, the configure path hides the saver window
 // before the dialog opens, and a part that cannot be made ends the program with one line.
-#include "app/Startup.h"
+#include "startup/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ public:
         return std::nullopt;
     }
     void Write(std::string_view, std::string_view) override {}
-    bool Commit() override { return true; }
+    Status Commit() override { return Succeeded(); }
     std::string Location() const override { return "memory"; }
 
 private:

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "settings/SettingsControls.h"
+#include "layout/SettingsControls.h"
 
 namespace {
 

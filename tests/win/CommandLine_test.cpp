@@ -1,10 +1,10 @@
 // The argument text of a Windows command line, and the mode it selects.
-#include "win32/CommandLine.h"
+#include "win32/app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 #include "app/StartupMode.h"
-#include "win32/WideText.h"
+#include "win32/platform/WideText.h"
 
 namespace {
 

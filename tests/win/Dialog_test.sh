@@ -4,66 +4,61 @@
 # XTest (xdotool), the nine values read back from the registry with wine reg.
 # Usage: Dialog_test.sh SCR KEYACCESS_EXE ARTIFACT_DIR
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 scr=$1
 keyAccess=$2
 artifacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 xpixels() { python3 "$here/xpixels.py" "$@"; }
-key='HKCU\Software\Glimtuck\Settings'
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Client-area places at 96 DPI (15 twips to the pixel), from the control table.
 gradientX=18 gradientY=130  # the image inside GradientPicture's 2-pixel sunken border
 okX=408 okY=236 cancelX=480 cancelY=236 defaultX=336 defaultY=236
 noticeX=250 noticeY=30
+currentColourX=76 currentColourY=88  # inside CurrentColorPicture
 # HScroll1 (160..209 by 128..145) and HScroll4 (232..289 by 224..241) with 17-pixel arrows.
 bar1RightArrowX=201 bar1Y=136 bar4TroughX=252 bar4Y=232
 
-value() {
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
+
+find_dialog() {
+  window=$(xdotool search --name '^  \.\.\.::: Glimtuck Settings :::\.\.\.$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
 }
-clear_store() { wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1; }
-store() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
+# The client area is found by the gradient's row-31 colour at its column 0, once it is painted.
+find_gradient() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+  local at
+  at=$(xpixels locate 254,0,102 "$X" "$Y" "$WIDTH" "$HEIGHT") || return 1
+  read -r gx gy <<<"$at"
+  clientX=$((gx - gradientX)) clientY=$((gy - gradientY - 31))
+}
 
 # Starts the dialog and finds its window and client origin (clientX, clientY on the screen).
 open_dialog() {
   wine "$scr" /c:1234 2>"$work/stderr" &
   pid=$!
   window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^  \.\.\.::: Glimtuck Settings :::\.\.\.$' 2>/dev/null |
-             head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  [ -n "$window" ] || { fail "no dialog window appeared"; return 1; }
-  sleep 1  # painted
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-  # The client area is found by the gradient's row-31 colour at its column 0.
-  local at
-  at=$(xpixels locate 254,0,102 "$X" "$Y" "$WIDTH" "$HEIGHT") ||
-    { fail "gradient not found on the screen"; return 1; }
-  read -r gx gy <<<"$at"
-  clientX=$((gx - gradientX)) clientY=$((gy - gradientY - 31))
+  within 30 find_dialog || { fail "no dialog window appeared"; return 1; }
+  within 30 find_gradient || { fail "gradient not found on the screen"; return 1; }
 }
 
+# The input goes out in order and Wine takes it in order: what a click or key did shows in
+# what the test waits for next, never after a fixed pause.
 click() {  # client x, y, button
-  xdotool mousemove $((clientX + $1)) $((clientY + $2)) sleep 0.2 click "${3:-1}" sleep 0.3
+  xdotool mousemove $((clientX + $1)) $((clientY + $2)) click "${3:-1}"
 }
-press() { xdotool mousemove $((clientX + noticeX)) $((clientY + noticeY)) key "$1"; sleep 0.3; }
+press() { xdotool mousemove $((clientX + noticeX)) $((clientY + noticeY)) key "$1"; }
+# True when the colour of CurrentColorPicture is "R G B".
+current_colour_is() {
+  [ "$(xpixels pixels "$((clientX + currentColourX)),$((clientY + currentColourY))")" = "$1" ]
+}
 
-# True when the program ended within five seconds.
-ended() {
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+# True when the program ended within ten seconds.
+ended() { within 10 gone && { wait "$pid"; return 0; }; }
 finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 
 # --- What the screen shows -------------------------------------------------------------------
@@ -125,7 +120,7 @@ for way in cancel closebox; do
     click "$cancelX" "$cancelY"
   else
     # Wine's close box: the caption's last button, inside the right border.
-    xdotool mousemove $((X + WIDTH - border - 9)) $((Y + (clientY - Y) / 2)) sleep 0.2 click 1
+    xdotool mousemove $((X + WIDTH - border - 9)) $((Y + (clientY - Y) / 2)) click 1
   fi
   ended || fail "$way did not end the program"
   wine reg query "$key" >/dev/null 2>&1 && fail "$way wrote the settings"
@@ -136,6 +131,7 @@ done
 clear_store
 if open_dialog; then
   click $((gradientX + 0)) $((gradientY + 31))
+  within 10 current_colour_is "254 0 102" || fail "the pick did not show as the current colour"
   click "$okX" "$okY"
   ended || fail "OK did not end the program"
   got="$(value RGBColorR) $(value RGBColorG) $(value RGBColorB)"
@@ -148,22 +144,23 @@ if open_dialog; then
   wine start /wait /unix "$scr" /s &
   pid=$!
   saver=
-  for _ in $(seq 100); do
+  find_saver() {
     saver=$(xdotool search --onlyvisible --name '^Glimtuck$' 2>/dev/null | head -n 1)
-    [ -n "$saver" ] && break
-    sleep 0.2
-  done
-  if [ -z "$saver" ]; then
+    [ -n "$saver" ]
+  }
+  if ! within 30 find_saver; then
     fail "/s after the pick showed no saver window"
   else
-    sleep 1  # its first paint
     read -r screenW screenH < <(xdotool getdisplaygeometry)
     points=()
     for gy in 1 3 5 7; do
       for gx in 1 3 5 7 9; do points+=("$((screenW * gx / 10)),$((screenH * gy / 8))"); done
     done
-    picked=$(xpixels pixels "${points[@]}" | grep -cx '254 0 102')
-    [ "$picked" -gt $((${#points[@]} / 2)) ] ||
+    picked_shown() {
+      picked=$(xpixels pixels "${points[@]}" | grep -cx '254 0 102')
+      [ "$picked" -gt $((${#points[@]} / 2)) ]
+    }
+    within 10 picked_shown ||
       fail "/s shows the picked colour at $picked of ${#points[@]} points: $(xpixels pixels "${points[0]}")"
     xdotool key a
     ended || fail "/s after the pick did not end on a key"
@@ -178,7 +175,9 @@ for pair in DesktopBackground=1 ObjectTint=16 JumpSpeed=3 OverallSpeed=4 ObjectS
   store "${pair%%=*}" "${pair#*=}"
 done
 if open_dialog; then
+  within 10 current_colour_is "1 2 3" || fail "the stored colour is not the current colour"
   click "$defaultX" "$defaultY"
+  within 10 current_colour_is "128 0 0" || fail "Default did not show the default colour"
   click "$okX" "$okY"
   ended || fail "OK after Default did not end the program"
   got=""
@@ -211,12 +210,15 @@ finish
 clear_store
 store JumpSpeed 7
 wine "$keyAccess" readonly || fail "could not make the settings key read-only"
+find_box() {
+  box=$(xdotool search --name '^Glimtuck Settings$' 2>/dev/null | head -n 1)
+  [ -n "$box" ]
+}
+no_box() { ! find_box; }
 if open_dialog; then
   click "$defaultX" "$defaultY"
   click "$okX" "$okY"
-  sleep 1
-  box=$(xdotool search --name '^Glimtuck Settings$' 2>/dev/null | head -n 1)
-  [ -n "$box" ] || fail "no message box after a refused save"
+  within 10 find_box || fail "no message box after a refused save"
   kill -0 "$pid" 2>/dev/null || fail "the dialog ended after a refused save"
   grep -q 'could not be saved to HKEY_CURRENT_USER\\Software\\Glimtuck\\Settings' \
     "$work/stderr" || fail "the key is not named: $(cat "$work/stderr")"
@@ -225,7 +227,7 @@ if open_dialog; then
   if [ -n "$box" ]; then
     xdotool windowactivate --sync "$box" 2>/dev/null
     xdotool key Return
-    sleep 0.5
+    within 10 no_box || fail "the message box stayed after Return"
   fi
   kill -0 "$pid" 2>/dev/null || fail "the dialog ended with the message"
   wine "$keyAccess" full || fail "could not give the key back"

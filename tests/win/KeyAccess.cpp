@@ -1,5 +1,6 @@
 // Test helper: "KeyAccess readonly" leaves the current user only read access to the settings
-// key (made if missing); "KeyAccess full" gives full access back.
+// key (made if missing), "KeyAccess noread" no access to its values; "KeyAccess full" gives
+// full access back.
 #include <windows.h>
 
 #include <aclapi.h>
@@ -10,6 +11,7 @@
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) return 2;
     const bool readOnly = std::wcscmp(argv[1], L"readonly") == 0;
+    const bool noRead = std::wcscmp(argv[1], L"noread") == 0;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Glimtuck\\Settings", 0, nullptr, 0,
                         READ_CONTROL | WRITE_DAC, nullptr, &key, nullptr) != ERROR_SUCCESS) {
@@ -17,7 +19,10 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     EXPLICIT_ACCESSW access{};
-    access.grfAccessPermissions = readOnly ? KEY_READ : KEY_ALL_ACCESS;
+    // Without read access the owner can still give it back.
+    access.grfAccessPermissions = readOnly ? KEY_READ
+                                  : noRead ? READ_CONTROL | WRITE_DAC
+                                           : KEY_ALL_ACCESS;
     access.grfAccessMode = SET_ACCESS;
     access.grfInheritance = NO_INHERITANCE;
     access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;

@@ -5,6 +5,7 @@
 # installed and the current screensaver is still the user's. The licence page's picture is kept
 # in ARTIFACT_DIR. Usage: SetupPages_test.sh SETUP_EXE WINDOW_PROBE_EXE LICENSE VERSION ARTIFACT_DIR
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 setup=$1
 probe=$2
 licence=$3
@@ -15,8 +16,6 @@ xpixels() { python3 "$here/xpixels.py" "$@"; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-setup-pages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 caption="Glimtuck screensaver $version Setup"
 desktop='HKCU\Control Panel\Desktop'
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimtuck'

@@ -5,12 +5,11 @@
 # the earlier screensaver back only while the value still names Glimtuck.
 # Usage: Setup_test.sh SETUP_EXE ZIP
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 setup=$1
 zip=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-setup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimtuck'
 desktop='HKCU\Control Panel\Desktop'
 unix() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }

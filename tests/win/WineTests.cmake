@@ -21,6 +21,20 @@ set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix LAB
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine
                      TIMEOUT 60)
 
+# Programs that touch neither registry nor screen share a copy of the prefix and run side by
+# side there, while the others take their turns on the first. The copy is made while no other
+# program runs in the first.
+set(GLIMTUCK_WINE_CONSOLE_STATE ${CMAKE_BINARY_DIR}/wine-console-prefix.state)
+add_test(NAME wine_console_prefix_setup COMMAND ${GLIMTUCK_WINE_DIR}/wine-prefix copy
+                                                ${GLIMTUCK_WINE_CONSOLE_STATE} ${GLIMTUCK_WINE_STATE})
+add_test(NAME wine_console_prefix_cleanup COMMAND ${GLIMTUCK_WINE_DIR}/wine-prefix cleanup
+                                                  ${GLIMTUCK_WINE_CONSOLE_STATE})
+set_tests_properties(wine_console_prefix_setup PROPERTIES FIXTURES_SETUP wine_console_prefix
+                     FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix LABELS wine
+                     TIMEOUT 120)
+set_tests_properties(wine_console_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_console_prefix
+                     LABELS wine TIMEOUT 60)
+
 # A test run under wine-run in the run's prefix. One at a time: each ends its own wineserver,
 # whose desktop belongs to the test's display.
 function(glimtuck_wine_test_properties name)
@@ -33,4 +47,13 @@ endfunction()
 function(glimtuck_add_wine_test name target)
   add_test(NAME ${name} COMMAND ${target} ${ARGN})
   glimtuck_wine_test_properties(${name})
+endfunction()
+
+# A Windows console program that touches neither registry nor screen: in the shared copy of the
+# prefix, beside the others, without a display.
+function(glimtuck_add_wine_console_test name target)
+  add_test(NAME ${name} COMMAND ${target} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_console_prefix LABELS wine
+                       TIMEOUT 120
+                       ENVIRONMENT "GLIMTUCK_WINE_STATE=${GLIMTUCK_WINE_CONSOLE_STATE};GLIMTUCK_WINE_CONSOLE=1")
 endfunction()

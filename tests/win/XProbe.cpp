@@ -5,7 +5,8 @@
 //   xprobe toplevels             the number of mapped top-level windows
 //   xprobe count X Y W H R G B T pixels within T of (R,G,B) in the box
 //   xprobe pixel X Y             "R G B"
-//   xprobe differs MS            1 when two screenshots MS apart differ, else 0
+//   xprobe changes N MS          waits until the screen has changed N times (each screenshot
+//                                unlike the one before), at most MS; 0 when it has
 //   xprobe save X Y W H FILE     keeps the box's pixels in FILE
 //   xprobe same X Y W H FILE     how many pixels of the box equal those kept in FILE
 //   xprobe key NAME | motions N MS | click BUTTON | cursor
@@ -15,9 +16,11 @@
 #include <X11/extensions/Xfixes.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,14 +37,44 @@ std::vector<unsigned long> Grab(Display* d, int x, int y, int w, int h) {
     return out;
 }
 
-void Rgb(Display* d, unsigned long pixel, int& r, int& g, int& b) {
-    XColor c{};
-    c.pixel = pixel;
-    XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &c);
-    r = c.red >> 8;
-    g = c.green >> 8;
-    b = c.blue >> 8;
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1UL) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
 }
+
+// Pixel colours: from the visual's masks on a true-colour display, else asked of the colour
+// map once per pixel value (a round trip per pixel would take half a minute a screen).
+class Colours {
+public:
+    explicit Colours(Display* d) : d_(d), visual_(DefaultVisual(d, DefaultScreen(d))) {}
+    void Of(unsigned long pixel, int& r, int& g, int& b) {
+        if (visual_->c_class == TrueColor) {
+            r = int((pixel & visual_->red_mask) >> ShiftOf(visual_->red_mask)) & 0xFF;
+            g = int((pixel & visual_->green_mask) >> ShiftOf(visual_->green_mask)) & 0xFF;
+            b = int((pixel & visual_->blue_mask) >> ShiftOf(visual_->blue_mask)) & 0xFF;
+            return;
+        }
+        auto it = known_.find(pixel);
+        if (it == known_.end()) {
+            XColor c{};
+            c.pixel = pixel;
+            XQueryColor(d_, DefaultColormap(d_, DefaultScreen(d_)), &c);
+            it = known_.emplace(pixel, c).first;
+        }
+        r = it->second.red >> 8;
+        g = it->second.green >> 8;
+        b = it->second.blue >> 8;
+    }
+
+private:
+    Display* d_;
+    const Visual* visual_;
+    std::map<unsigned long, XColor> known_;
+};
 
 int TopLevels(Display* d, bool covering) {
     Window root, parent, *children = nullptr;
@@ -80,10 +113,11 @@ int main(int argc, char** argv) {
         std::printf("%d\n", TopLevels(d, false));
     } else if (cmd == "count") {
         const auto pixels = Grab(d, arg(2), arg(3), arg(4), arg(5));
+        Colours colours(d);
         int n = 0;
         for (unsigned long p : pixels) {
             int r, g, b;
-            Rgb(d, p, r, g, b);
+            colours.Of(p, r, g, b);
             if (std::abs(r - arg(6)) <= arg(9) && std::abs(g - arg(7)) <= arg(9) &&
                 std::abs(b - arg(8)) <= arg(9))
                 ++n;
@@ -92,14 +126,20 @@ int main(int argc, char** argv) {
     } else if (cmd == "pixel") {
         const auto pixels = Grab(d, arg(2), arg(3), 1, 1);
         int r = -1, g = -1, b = -1;
-        if (!pixels.empty()) Rgb(d, pixels[0], r, g, b);
+        if (!pixels.empty()) Colours(d).Of(pixels[0], r, g, b);
         std::printf("%d %d %d\n", r, g, b);
-    } else if (cmd == "differs") {
+    } else if (cmd == "changes") {
         const int w = DisplayWidth(d, 0), h = DisplayHeight(d, 0);
-        const auto a = Grab(d, 0, 0, w, h);
-        usleep(static_cast<useconds_t>(arg(2)) * 1000);
-        const auto b = Grab(d, 0, 0, w, h);
-        std::printf("%d\n", a != b ? 1 : 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(arg(3));
+        auto last = Grab(d, 0, 0, w, h);
+        int changes = 0;
+        while (changes < arg(2) && std::chrono::steady_clock::now() < end) {
+            usleep(10000);
+            auto now = Grab(d, 0, 0, w, h);
+            if (now != last) ++changes;
+            last = std::move(now);
+        }
+        if (changes < arg(2)) return 1;
     } else if (cmd == "save" || cmd == "same") {
         const auto pixels = Grab(d, arg(2), arg(3), arg(4), arg(5));
         if (cmd == "save") {

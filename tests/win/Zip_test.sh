@@ -3,14 +3,13 @@
 # sections), Glimtuck's licence and the font's, and a read-me; nothing else.
 # Usage: Zip_test.sh ZIP LICENSE FONT_LICENCE OBJDUMP
 set -uo pipefail
+. "$(dirname "$0")/common.sh"
 zip=$(realpath "$1")
 licence=$2
 fontLicence=$3
 objdump=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-zip.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 listed=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 [ "$listed" = "DejaVuFonts-LICENSE.txt LICENSE.txt README.txt glimtuck.scr " ] ||

@@ -1,0 +1,49 @@
+// The harness's questions about other clients' windows, which may go at any moment.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "XHarness.h"
+
+TEST(XHarness, AWindowThatIsGoneIsLeftOutNotFatal) {
+    e2e::Xvfb server(320, 240);
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+    Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 5, 5, 40, 30, 0, 0, 0);
+    XMapWindow(other, gone);
+    XSync(other, False);
+    ASSERT_EQ(server.GeometryOf(gone).width, 40);
+    XDestroyWindow(other, gone);
+    XSync(other, False);
+    const e2e::Xvfb::Geometry g = server.GeometryOf(gone);
+    EXPECT_EQ(g.width, 0);
+    EXPECT_EQ(g.height, 0);
+    EXPECT_FALSE(server.CoveredByAWindow());
+
+    // Windows that come and go while the list is read.
+    std::atomic<bool> stop = false;
+    std::thread churn([&] {
+        Window windows[20];
+        while (!stop) {
+            for (Window& w : windows) {
+                w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 320, 240, 0, 0, 0);
+                XMapWindow(other, w);
+            }
+            XSync(other, False);
+            for (Window w : windows)
+                XDestroyWindow(other, w);
+            XSync(other, False);
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        for (Window w : server.MappedTopLevels())
+            server.GeometryOf(w);
+    }
+    stop = true;
+    churn.join();
+    EXPECT_TRUE(server.MappedTopLevels().empty());
+    XCloseDisplay(other);
+}

@@ -1,0 +1,86 @@
+// Wayland test harness: headless sway with two outputs or Weston, the real glimtuck as its
+// client, real input (wtype, sway's seat commands), and real pixels read back with grim.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessCompositor.h"
+#include "SaverProcess.h"
+
+namespace wl {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+// Within tol levels per channel.
+bool Near(const Rgb& a, const Rgb& b, int tol);
+// The saver's maker's name is drawn in this dark green: pixels near it on an antialiased edge.
+bool DarkGreen(const Rgb& p);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
+    Rgb At(int x, int y) const;
+    bool Empty() const { return pixels.empty(); }
+};
+
+// A rectangle of the compositor's layout, in its logical pixels.
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+using Compositor = support::HeadlessCompositor;
+
+// grim's picture of every output (the area covering them, from its top-left); empty on failure.
+Image Grab(const Compositor& compositor);
+// wtype with these arguments; true when it ran.
+bool Type(const Compositor& compositor, const std::vector<std::string>& arguments);
+// "seat - cursor ..." in sway.
+bool Cursor(const Compositor& compositor, const std::string& arguments);
+
+// A test on a headless sway of two outputs of different sizes side by side (or the first
+// alone); skipped, saying why, where sway cannot run.
+class SwayTest : public ::testing::Test {
+protected:
+    static constexpr Box kFirst{0, 0, 1024, 768};
+    static constexpr Box kSecond{1024, 0, 640, 480};
+
+    void SetUp() override;
+    // Whether sway paints a wallpaper (swaybg, on the background layer).
+    virtual bool Wallpaper() const { return true; }
+    // Whether the second output is there.
+    virtual bool SecondOutput() const { return true; }
+
+    // Writes the settings, starts glimtuck with the arguments and waits until shown holds.
+    std::unique_ptr<support::ClientProgram> Start(const support::Settings& settings,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::function<bool()>& shown);
+    // Whether every pixel of the box is this colour in the picture, but those skipped.
+    static bool Filled(const Image& image, const Box& box, const Rgb& colour,
+                       const std::function<bool(int, int)>& skipped = {});
+
+    std::unique_ptr<Compositor> sway;
+    support::ConfigHome config;
+    // Gives the seat a pointer and a keyboard, so sway's cursor commands and wtype's keys
+    // reach the saver.
+    std::unique_ptr<support::ClientProgram> devices;
+};
+
+// The plain test window on Qt's Wayland plugin, in a colour ("#rrggbb") or "pattern".
+std::unique_ptr<support::ClientProgram> OpenTestWindow(const Compositor& compositor,
+                                                       const support::ConfigHome& config,
+                                                       const std::string& look);
+
+}  // namespace wl

@@ -1,0 +1,160 @@
+// Surfaces per output and the covered area.
+#include "wayland/saver/OutputCover.h"
+
+#include <cmath>
+#include <optional>
+
+#include "linux/WaylandOutputs.h"
+#include "wayland/platform/WaylandConnection.h"
+
+OutputCover::OutputCover(WaylandConnection& connection, OutputSurface::Role role, QSize windowSize,
+                         OutputSurface::Paint paint, std::function<void()> changed,
+                         std::function<void()> closed, WarningSink warn)
+    : connection_(connection),
+      role_(role),
+      windowSize_(windowSize),
+      paint_(std::move(paint)),
+      changed_(std::move(changed)),
+      closed_(std::move(closed)),
+      warn_(std::move(warn)) {
+    area_ = CoveringArea(ReadyMonitors(nullptr));
+    connection_.OnOutputsChanged([this] { OutputsChanged(); });
+    connection_.OnOutputRemoved([this](wl_output* output) { OutputRemoved(output); });
+}
+
+OutputCover::~OutputCover() {
+    connection_.OnOutputsChanged({});
+    connection_.OnOutputRemoved({});
+}
+
+std::vector<MonitorRect> OutputCover::ReadyMonitors(std::vector<wl_output*>* outputs,
+                                                    std::vector<std::string>* names) const {
+    std::vector<MonitorRect> rects;
+    for (const auto& o : connection_.Outputs()) {
+        if (!o->ready || o->logical.Empty()) continue;
+        rects.push_back(o->logical);
+        if (outputs != nullptr) outputs->push_back(o->output);
+        if (names != nullptr) names->push_back(o->name);
+    }
+    return rects;
+}
+
+QSize OutputCover::AreaSize() const {
+    if (role_ == OutputSurface::Role::Window) {
+        return window_ && window_->Configured() ? window_->Size() : windowSize_;
+    }
+    return QSize(area_.width, area_.height);
+}
+
+PixelPoint OutputCover::NameCorner() const {
+    if (role_ == OutputSurface::Role::Window) {
+        const QSize size = AreaSize();
+        return PixelPoint{size.width(), size.height()};
+    }
+    std::vector<std::string> names;
+    const std::vector<MonitorRect> monitors = ReadyMonitors(nullptr, &names);
+    return ::NameCorner(monitors, WaylandPrimaryOutput(names, connection_.OutputOrder()));
+}
+
+std::optional<PixelPoint> OutputCover::AreaPoint(wl_surface* surface, double x, double y) const {
+    const auto inArea = [&](const OutputSurface& s) {
+        return PixelPoint{s.Origin().x() + static_cast<int>(std::floor(x)),
+                          s.Origin().y() + static_cast<int>(std::floor(y))};
+    };
+    if (window_ && window_->Surface() == surface) return inArea(*window_);
+    for (const auto& [output, s] : surfaces_) {
+        if (s->Surface() == surface) return inArea(*s);
+    }
+    return std::nullopt;
+}
+
+double OutputCover::RefreshRateHz() const {
+    constexpr double kMilliHzPerHz = 1000.0;
+    for (const auto& o : connection_.Outputs()) {
+        if (o->ready && !o->logical.Empty()) return o->refreshMilliHz / kMilliHzPerHz;
+    }
+    return 0.0;
+}
+
+std::unique_ptr<OutputSurface> OutputCover::MakeSurface(wl_output* output) {
+    OutputSurface::Events events;
+    events.resized = [this] {
+        // A window's size is the area's; an output's surface only needs painting, which its
+        // own damage does.
+        if (role_ == OutputSurface::Role::Window && changed_) changed_();
+        Present();
+    };
+    events.closed = [this] {
+        // A layer surface is closed when its output goes, and goes with the output's removal.
+        if (role_ == OutputSurface::Role::Window || role_ == OutputSurface::Role::FullScreen) {
+            if (closed_) closed_();
+        }
+    };
+    return std::make_unique<OutputSurface>(connection_, role_, output, windowSize_, paint_,
+                                           std::move(events), warn_);
+}
+
+void OutputCover::Show() {
+    if (showing_) return;
+    showing_ = true;
+    if (role_ == OutputSurface::Role::Window) {
+        window_ = MakeSurface(nullptr);
+        return;
+    }
+    OutputsChanged();
+}
+
+void OutputCover::OutputsChanged() {
+    if (role_ == OutputSurface::Role::Window) return;
+    std::vector<wl_output*> outputs;
+    const std::vector<MonitorRect> monitors = ReadyMonitors(&outputs);
+    const MonitorRect area = CoveringArea(monitors);
+    if (showing_) {
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            std::unique_ptr<OutputSurface>& surface = surfaces_[outputs[i]];
+            if (!surface) surface = MakeSurface(outputs[i]);
+            surface->SetOrigin(QPoint(monitors[i].left - area.left, monitors[i].top - area.top));
+        }
+    }
+    area_ = area;
+    if (changed_) changed_();
+    Present();
+}
+
+void OutputCover::OutputRemoved(wl_output* output) {
+    surfaces_.erase(output);
+}
+
+void OutputCover::Damage(const std::vector<QRect>& rects) {
+    if (window_) window_->Damage(rects);
+    for (auto& [output, surface] : surfaces_)
+        surface->Damage(rects);
+}
+
+void OutputCover::DamageAll() {
+    if (window_) window_->DamageAll();
+    for (auto& [output, surface] : surfaces_)
+        surface->DamageAll();
+}
+
+void OutputCover::Present() {
+    if (window_) window_->Present();
+    for (auto& [output, surface] : surfaces_)
+        surface->Present();
+}
+
+bool OutputCover::WaitUntilShown(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto allShown = [this] {
+        if (window_ && !window_->Shown()) return false;
+        for (const auto& [output, surface] : surfaces_)
+            if (!surface->Shown()) return false;
+        return window_ || !surfaces_.empty();
+    };
+    while (!allShown()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !connection_.Dispatch(left)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+// The saver's surfaces over the outputs: one per output, each showing its part of one covered
+// area (the smallest rectangle holding every output), created and let go as outputs come and
+// go; or a single window. Says where the maker's name's corner lies.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Warning.h"
+#include "geometry/Pixels.h"
+#include "saver/MonitorLayout.h"
+#include "wayland/saver/OutputSurface.h"
+
+class WaylandConnection;
+struct wl_output;
+struct wl_surface;
+
+class OutputCover {
+public:
+    // changed: the covered area, the outputs' places in it or the window's size changed.
+    // closed: a window the user closed.
+    OutputCover(WaylandConnection& connection, OutputSurface::Role role, QSize windowSize,
+                OutputSurface::Paint paint, std::function<void()> changed,
+                std::function<void()> closed, WarningSink warn);
+    ~OutputCover();
+
+    // The covered area's size in pixels (a window's own size).
+    QSize AreaSize() const;
+    // The bottom-right corner of the output that carries the maker's name (the compositor's
+    // primary, where it keeps an order), in the area.
+    PixelPoint NameCorner() const;
+    // A place on one of our surfaces (its own coordinates) in the area; none for a surface not
+    // ours.
+    std::optional<PixelPoint> AreaPoint(wl_surface* surface, double x, double y) const;
+    // Whether any output (or the window) has a surface.
+    bool HasSurfaces() const { return window_ || !surfaces_.empty(); }
+    // The refresh rate of the name's output; 0 when unknown.
+    double RefreshRateHz() const;
+
+    // From now on each output (or the window) has its surface.
+    void Show();
+    bool Showing() const { return showing_; }
+    // Rectangles of the area changed / everything did: painted on every surface they meet.
+    void Damage(const std::vector<QRect>& rects);
+    void DamageAll();
+    void Present();
+    // Every surface shown by the compositor as last committed, waiting at most the time given.
+    bool WaitUntilShown(std::chrono::milliseconds limit);
+
+private:
+    void OutputsChanged();
+    void OutputRemoved(wl_output* output);
+    // The covered outputs' places, in the order announced, with their objects and names.
+    std::vector<MonitorRect> ReadyMonitors(std::vector<wl_output*>* outputs,
+                                           std::vector<std::string>* names = nullptr) const;
+    std::unique_ptr<OutputSurface> MakeSurface(wl_output* output);
+
+    WaylandConnection& connection_;
+    OutputSurface::Role role_;
+    QSize windowSize_;
+    OutputSurface::Paint paint_;
+    std::function<void()> changed_;
+    std::function<void()> closed_;
+    WarningSink warn_;
+
+    bool showing_ = false;
+    MonitorRect area_;
+    std::map<wl_output*, std::unique_ptr<OutputSurface>> surfaces_;
+    std::unique_ptr<OutputSurface> window_;
+};

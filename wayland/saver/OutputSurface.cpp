@@ -1,0 +1,224 @@
+// A surface's role, buffers, damage and frame pacing.
+#include "wayland/saver/OutputSurface.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+
+#include "wayland/platform/WaylandConnection.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+constexpr char kNamespace[] = "glimtuck";
+constexpr char kTitle[] = "Glimtuck";
+// More rectangles than this pending on one surface cost more to send and clip than the
+// pixels their bounding box adds.
+constexpr size_t kMostRects = 256;
+
+}  // namespace
+
+const zwlr_layer_surface_v1_listener OutputSurface::kLayerListener = {
+    [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+        zwlr_layer_surface_v1_ack_configure(layer, serial);
+        static_cast<OutputSurface*>(data)->Configure(
+            QSize(static_cast<int>(width), static_cast<int>(height)));
+    },
+    [](void* data, zwlr_layer_surface_v1*) {
+        auto* s = static_cast<OutputSurface*>(data);
+        if (s->events_.closed) s->events_.closed();
+    },
+};
+
+const xdg_surface_listener OutputSurface::kXdgSurfaceListener = {
+    [](void* data, xdg_surface* surface, uint32_t serial) {
+        xdg_surface_ack_configure(surface, serial);
+        auto* s = static_cast<OutputSurface*>(data);
+        s->Configure(s->toplevelSize_);
+    },
+};
+
+const xdg_toplevel_listener OutputSurface::kToplevelListener = [] {
+    xdg_toplevel_listener l{};
+    l.configure = [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+        static_cast<OutputSurface*>(data)->toplevelSize_ = QSize(width, height);
+    };
+    l.close = [](void* data, xdg_toplevel*) {
+        auto* s = static_cast<OutputSurface*>(data);
+        if (s->events_.closed) s->events_.closed();
+    };
+    return l;
+}();
+
+const wl_callback_listener OutputSurface::kFrameListener = {
+    [](void* data, wl_callback*, uint32_t) { static_cast<OutputSurface*>(data)->FrameDone(); },
+};
+
+OutputSurface::OutputSurface(WaylandConnection& connection, Role role, wl_output* output,
+                             QSize windowSize, Paint paint, Events events, WarningSink warn)
+    : connection_(connection),
+      role_(role),
+      output_(output),
+      windowSize_(windowSize),
+      paint_(std::move(paint)),
+      events_(std::move(events)),
+      warn_(std::move(warn)) {
+    surface_ = wl_compositor_create_surface(connection_.Compositor());
+    switch (role_) {
+        case Role::Overlay:
+        case Role::Background: {
+            const bool overlay = role_ == Role::Overlay;
+            layer_ = zwlr_layer_shell_v1_get_layer_surface(
+                connection_.LayerShell(), surface_, output_,
+                overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+                kNamespace);
+            // The whole output, whatever other surfaces keep free for themselves.
+            zwlr_layer_surface_v1_set_size(layer_, 0, 0);
+            zwlr_layer_surface_v1_set_anchor(
+                layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+            zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+            zwlr_layer_surface_v1_set_keyboard_interactivity(
+                layer_, overlay ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+            zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
+            if (!overlay) {
+                // A wallpaper takes no input: an empty input region lets it all pass.
+                wl_region* none = wl_compositor_create_region(connection_.Compositor());
+                wl_surface_set_input_region(surface_, none);
+                wl_region_destroy(none);
+            }
+            break;
+        }
+        case Role::FullScreen:
+        case Role::Window:
+            xdgSurface_ = xdg_wm_base_get_xdg_surface(connection_.WmBase(), surface_);
+            xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
+            toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+            xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+            xdg_toplevel_set_title(toplevel_, kTitle);
+            xdg_toplevel_set_app_id(toplevel_, kNamespace);
+            if (role_ == Role::FullScreen) xdg_toplevel_set_fullscreen(toplevel_, output_);
+            break;
+    }
+    // The first commit carries no buffer: the compositor answers with the size to take.
+    wl_surface_commit(surface_);
+}
+
+OutputSurface::~OutputSurface() {
+    if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
+    if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+    for (Slot& slot : slots_)
+        slot.buffer.reset();
+    wl_surface_destroy(surface_);
+}
+
+void OutputSurface::Configure(QSize size) {
+    // A zero dimension is ours to choose: a window keeps its size, a full-screen surface takes
+    // what it was given before.
+    if (size.width() <= 0 || size.height() <= 0) {
+        size = size_.isEmpty() ? windowSize_ : size_;
+    }
+    configured_ = true;
+    if (size == size_) return;
+    size_ = size;
+    // Buffers of the old size are let go as soon as the compositor is done with them.
+    for (Slot& slot : slots_) {
+        if (slot.buffer && !slot.buffer->Busy()) slot.buffer.reset();
+        slot.stale.clear();
+    }
+    DamageAll();
+    if (events_.resized) events_.resized();
+}
+
+void OutputSurface::SetOrigin(QPoint origin) {
+    if (origin == origin_) return;
+    origin_ = origin;
+    DamageAll();
+}
+
+void OutputSurface::Add(std::vector<QRect>& rects, const QRect& rect) {
+    if (rects.size() < kMostRects) {
+        rects.push_back(rect);
+        return;
+    }
+    QRect all = rect;
+    for (const QRect& r : rects)
+        all |= r;
+    rects.assign(1, all);
+}
+
+void OutputSurface::Damage(const std::vector<QRect>& areaRects) {
+    if (!configured_) return;
+    const QRect own(origin_, size_);
+    for (const QRect& r : areaRects) {
+        const QRect part = (r & own).translated(-origin_);
+        if (part.isEmpty()) continue;
+        Add(pending_, part);
+        for (Slot& slot : slots_)
+            if (slot.buffer) Add(slot.stale, part);
+    }
+}
+
+void OutputSurface::DamageAll() {
+    if (!configured_) return;
+    const QRect whole(QPoint(0, 0), size_);
+    pending_.assign(1, whole);
+    for (Slot& slot : slots_)
+        slot.stale.assign(1, whole);
+}
+
+OutputSurface::Slot* OutputSurface::FreeSlot() {
+    for (Slot& slot : slots_) {
+        if (slot.buffer && !slot.buffer->Busy() && slot.buffer->Width() == size_.width() &&
+            slot.buffer->Height() == size_.height()) {
+            return &slot;
+        }
+    }
+    // A second buffer only once the first is still being read: one is often enough.
+    for (Slot& slot : slots_) {
+        if (slot.buffer && slot.buffer->Busy()) continue;
+        Outcome<std::unique_ptr<ShmBuffer>> made =
+            ShmBuffer::Create(connection_.Shm(), size_.width(), size_.height());
+        if (!made) {
+            if (!bufferFailureSaid_) warn_("cannot paint on Wayland: " + made.Reason());
+            bufferFailureSaid_ = true;
+            return nullptr;
+        }
+        slot.buffer = std::move(made).Value();
+        slot.buffer->OnRelease([this] {
+            if (!pending_.empty() && frame_ == nullptr) Present();
+        });
+        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        return &slot;
+    }
+    return nullptr;  // both still read; the release or the next frame tries again
+}
+
+void OutputSurface::Present() {
+    if (!configured_ || size_.isEmpty() || pending_.empty()) return;
+    // The compositor has not shown the last commit yet: its frame callback paints this.
+    if (frame_ != nullptr) return;
+    Slot* slot = FreeSlot();
+    if (slot == nullptr) return;
+    paint_(slot->buffer->Pixels(), PixelPoint{origin_.x(), origin_.y()}, slot->stale);
+    slot->stale.clear();
+    wl_surface_attach(surface_, slot->buffer->Buffer(), 0, 0);
+    for (const QRect& r : pending_)
+        wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+    pending_.clear();
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+    wl_surface_commit(surface_);
+    slot->buffer->MarkBusy();
+    committed_ = true;
+}
+
+void OutputSurface::FrameDone() {
+    wl_callback_destroy(frame_);
+    frame_ = nullptr;
+    Present();
+}

@@ -1,0 +1,108 @@
+// One surface of the saver: a layer surface on an output (overlay or background), a toplevel
+// set full screen on an output, or an ordinary window. It keeps a shared-memory buffer, and a
+// second one only while the compositor still reads the first; paints into a free one only what
+// changed since that buffer was last painted, tells the compositor exactly those rectangles, and
+// commits no faster than the compositor shows frames.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/Warning.h"
+#include "geometry/Pixels.h"
+#include "paint/Canvas.h"
+#include "wayland/platform/ShmBuffer.h"
+
+class WaylandConnection;
+struct wl_callback;
+struct wl_output;
+struct wl_surface;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zwlr_layer_surface_v1;
+
+class OutputSurface {
+public:
+    enum class Role {
+        Overlay,     // above everything, all keys to it
+        Background,  // below every window, input passes through
+        FullScreen,  // a toplevel the compositor shows full screen on the output
+        Window,      // an ordinary toplevel
+    };
+
+    // Paints the rectangles (in the surface's pixels) into the buffer's pixels, whose top-left
+    // lies at origin in the covered area.
+    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin,
+                                     const std::vector<QRect>& rects)>;
+    struct Events {
+        std::function<void()> resized;  // the compositor gave it a (new) size
+        std::function<void()> closed;   // the compositor or the user closed it
+    };
+
+    // output is the one to cover (none for a window); windowSize is a window's size until the
+    // compositor picks one.
+    OutputSurface(WaylandConnection& connection, Role role, wl_output* output, QSize windowSize,
+                  Paint paint, Events events, WarningSink warn);
+    ~OutputSurface();
+    OutputSurface(const OutputSurface&) = delete;
+    OutputSurface& operator=(const OutputSurface&) = delete;
+
+    wl_surface* Surface() const { return surface_; }
+    wl_output* Output() const { return output_; }
+    bool Configured() const { return configured_; }
+    QSize Size() const { return size_; }
+
+    // Where its top-left lies in the covered area.
+    void SetOrigin(QPoint origin);
+    QPoint Origin() const { return origin_; }
+    // These rectangles of the covered area changed; the parts on this surface are painted.
+    void Damage(const std::vector<QRect>& areaRects);
+    void DamageAll();
+    // Paints and commits what changed, or, while the compositor has not yet shown the last
+    // commit, as soon as it has.
+    void Present();
+    // Committed at least once, and the compositor has shown the last commit.
+    bool Shown() const { return committed_ && frame_ == nullptr; }
+
+private:
+    struct Slot {
+        std::unique_ptr<ShmBuffer> buffer;
+        std::vector<QRect> stale;  // what it shows that is out of date
+    };
+    void Configure(QSize size);
+    Slot* FreeSlot();
+    static void Add(std::vector<QRect>& rects, const QRect& rect);
+    void FrameDone();
+
+    static const struct zwlr_layer_surface_v1_listener kLayerListener;
+    static const struct xdg_surface_listener kXdgSurfaceListener;
+    static const struct xdg_toplevel_listener kToplevelListener;
+    static const struct wl_callback_listener kFrameListener;
+
+    WaylandConnection& connection_;
+    Role role_;
+    wl_output* output_;
+    QSize windowSize_;
+    Paint paint_;
+    Events events_;
+    WarningSink warn_;
+
+    wl_surface* surface_ = nullptr;
+    zwlr_layer_surface_v1* layer_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    QSize toplevelSize_;  // from the toplevel's configure, applied with the surface's
+
+    bool configured_ = false;
+    QSize size_;
+    QPoint origin_;
+    std::vector<QRect> pending_;  // changed since the last commit
+    Slot slots_[2];
+    wl_callback* frame_ = nullptr;
+    bool committed_ = false;
+    bool bufferFailureSaid_ = false;
+};

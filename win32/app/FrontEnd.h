@@ -1,0 +1,41 @@
+// What the start-up needs on Windows: the registry store, the saver window over every monitor,
+// the native dialog, and the message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "app/Warning.h"
+#include "platform/PointerCounter.h"
+#include "ports/StartupParts.h"
+#include "win32/app/SettingsStore.h"
+#include "win32/platform/ComApartment.h"
+
+class frmMain;
+class frmSettings;
+
+class FrontEnd final : public StartupParts {
+public:
+    // With countTicks, the saver reports its ticks for the benchmark.
+    FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks);
+    ~FrontEnd() override;
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    TextStore& Store() override { return store_; }
+    Outcome<SaverForm*> OpenSaverWindow(Mode mode, Variables& variables) override;
+    Status OpenSettingsDialog(Variables& variables) override;
+    int RunEvents() override;
+
+private:
+    HINSTANCE instance_;
+    WarningSink warn_;
+    bool countTicks_;
+    RegistryStore store_;
+    PointerCounter pointer_;
+    ComApartment com_;
+    // The windows go first, COM after them.
+    std::unique_ptr<frmMain> saverWindow_;
+    std::unique_ptr<frmSettings> settingsDialog_;
+};
