@@ -60,9 +60,16 @@ GlyphSprite<GlyphRenderer::Sprite> GlyphRenderer::MakeSprite(const Glyph& glyph,
     return GlyphSprite<Sprite>{Sprite{std::move(cut), key}, ink};
 }
 
-const std::vector<::PixelRect>& GlyphRenderer::TakeInkDamage(const GlyphField& field) {
+const std::vector<::PixelRect>& GlyphRenderer::TakeInk(const GlyphField& field) {
     const QSize size = Surface();
     return sprites_.TakeInk(field, PixelSize{size.width(), size.height()});
+}
+
+const std::vector<QRect>& GlyphRenderer::TakeInkDamage(const GlyphField& field) {
+    rects_.clear();
+    for (const ::PixelRect& r : TakeInk(field))
+        rects_.push_back(ToQRect(r));
+    return rects_;
 }
 
 QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {

@@ -34,7 +34,9 @@ public:
     QRegion TakeDamage(const GlyphField& field);
     // The same change as each changed glyph's old and new ink (GlyphDamage::TakeInk), for a
     // painter that pays for pixels more than for rectangles; valid until the next call.
-    const std::vector<::PixelRect>& TakeInkDamage(const GlyphField& field);
+    const std::vector<::PixelRect>& TakeInk(const GlyphField& field);
+    // The same as Qt's rectangles.
+    const std::vector<QRect>& TakeInkDamage(const GlyphField& field);
 
     // Restores what lies under the glyphs in one rectangle of a frame.
     using BackdropPainter = std::function<void(QPainter&, const QRect&)>;

@@ -38,7 +38,7 @@ Outcome<std::unique_ptr<ServerPaint>> ServerPaint::For(QWidget& window, FrameCon
 void ServerPaint::PaintChanges() {
     const double startMs = NowMs();
     GlyphScene& scene = content_.Scene();
-    const std::vector<::PixelRect>& ink = scene.renderer.TakeInkDamage(scene.field);
+    const std::vector<::PixelRect>& ink = scene.renderer.TakeInk(scene.field);
     if (ink.empty()) return;
     Prepare();
     frames_->Paint(ink, scene.renderer);

@@ -193,7 +193,7 @@ TEST_F(XRenderLayer, FramesOnTheServerEqualQtsWholeDamagedAndAfterBeingCovered) 
     for (int frame = 0; frame < 30; ++frame) {
         for (int t = 0; t < 3; ++t)
             field->Tick();
-        const std::vector<::PixelRect> ink = renderer->TakeInkDamage(*field);
+        const std::vector<::PixelRect> ink = renderer->TakeInk(*field);
         QRegion covered;
         for (const ::PixelRect& r : ink)
             covered += QRect(r.left, r.top, r.width, r.height);
