@@ -53,11 +53,22 @@ void Fill(const Canvas& canvas, const PixelRect& rect, uint32_t pixel) {
     const int bottom = inside.top + inside.height;
     for (int y = inside.top; y < std::min(inside.top + kRowsAhead, bottom); ++y)
         Prefetch(canvas.Row(y) + inside.left, inside.width);
+#if defined(__SSE2__)
+    // Four pixels a store whatever the optimisation level: at -O2 the compiler leaves a fill of
+    // unknown length a word at a time.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+#endif
     for (int y = inside.top; y < bottom; ++y) {
         if (y + kRowsAhead < bottom)
             Prefetch(canvas.Row(y + kRowsAhead) + inside.left, inside.width);
         uint32_t* row = canvas.Row(y) + inside.left;
-        std::fill(row, row + inside.width, pixel);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= inside.width; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+        for (; x < inside.width; ++x)
+            row[x] = pixel;
     }
 }
 
@@ -84,6 +95,7 @@ void Blend(const Canvas& canvas, const ConstCanvas& sprite, PixelPoint at, const
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(static_cast<short>(kOpaque));
     const __m128i half = _mm_set1_epi16(128);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(kOpaque << 24));
     // d * (255 - a) / 255 rounded, for two pixels of 16-bit channels.
     const auto scaled = [&](__m128i d, __m128i s) {
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
@@ -98,6 +110,14 @@ void Blend(const Canvas& canvas, const ConstCanvas& sprite, PixelPoint at, const
 #if defined(__SSE2__)
         for (; x + 4 <= width; x += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            // Much of a glyph's box is clear, much of its body solid: both need no sum.
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(s, zero));
+            if (clear == 0xFFFF) continue;
+            const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas));
+            if (solid == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), s);
+                continue;
+            }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
             const __m128i low = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
             const __m128i high = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));

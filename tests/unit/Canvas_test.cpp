@@ -74,6 +74,32 @@ TEST(Canvas, BlendIsPremultipliedOverEveryPixelOfEveryRowAlike) {
     }
 }
 
+TEST(Canvas, BlendKeepsWhatLiesUnderClearRunsAndPutsSolidRunsAsTheyAre) {
+    // Runs of four pixels wholly clear or wholly solid, as most of a glyph's box is, beside
+    // mixed ones; each row shifted by a pixel so the runs fall across the groups of four.
+    const std::vector<uint32_t> row = {0,          0,          0,          0,
+                                       0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFF405060,
+                                       0xFF102030, 0x80402010, 0,          0xFF000000};
+    const int width = static_cast<int>(row.size());
+    Pixels sprite(width, 4, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < width; ++x)
+            sprite.bits[size_t(y * width + x)] = row[size_t((x + width - y) % width)];
+    Pixels target(width + 3, 4, 0);
+    for (size_t i = 0; i < target.bits.size(); ++i)
+        target.bits[i] = uint32_t(0x00A0B0C0 + i * 0x030201);
+    const std::vector<uint32_t> before = target.bits;
+    Blend(target.View(), ConstCanvas(sprite.View()), PixelPoint{1, 0}, target.View().Bounds());
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < width + 3; ++x) {
+            const uint32_t old = before[size_t(y * (width + 3) + x)];
+            const bool covered = x >= 1 && x < width + 1;
+            const uint32_t want = covered ? Over(old, sprite.At(x - 1, y)) : old;
+            EXPECT_EQ(target.At(x, y), want) << x << "," << y;
+        }
+    }
+}
+
 TEST(Canvas, InkBoundsHoldEveryPixelWithCoverage) {
     Pixels image(9, 7, 0x00FFFFFF);  // colour without alpha is no ink
     EXPECT_TRUE(InkBounds(ConstCanvas(image.View())).Empty());

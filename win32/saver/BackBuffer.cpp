@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "win32/platform/UniqueHandle.h"
-
 namespace {
 
 RECT RectOf(const PixelRect& r) {
@@ -36,29 +34,9 @@ void BackBuffer::CopyTo(HDC window, const RECT& part) const {
            part.left, part.top, SRCCOPY);
 }
 
-void BackBuffer::CopyTo(HDC window, const std::vector<PixelRect>& parts) {
-    if (!Made() || parts.empty()) return;
-    PixelRect bounds = parts.front();
+void BackBuffer::CopyTo(HDC window, const std::vector<PixelRect>& parts) const {
+    // One copy per part: a clip region of many parts costs Wine more to build and walk than the
+    // copies themselves.
     for (const PixelRect& part : parts)
-        bounds = bounds.United(part);
-    // The parts as they are make a region: its header, then the rectangles.
-    regionData_.resize(sizeof(RGNDATAHEADER) + parts.size() * sizeof(RECT));
-    auto* data = reinterpret_cast<RGNDATA*>(regionData_.data());
-    data->rdh.dwSize = sizeof(RGNDATAHEADER);
-    data->rdh.iType = RDH_RECTANGLES;
-    data->rdh.nCount = static_cast<DWORD>(parts.size());
-    data->rdh.nRgnSize = static_cast<DWORD>(parts.size() * sizeof(RECT));
-    data->rdh.rcBound = RectOf(bounds);
-    auto* rects = reinterpret_cast<RECT*>(data->Buffer);
-    for (size_t i = 0; i < parts.size(); ++i)
-        rects[i] = RectOf(parts[i]);
-    const UniqueRegion clip(ExtCreateRegion(nullptr, static_cast<DWORD>(regionData_.size()), data));
-    if (clip == nullptr) {
-        for (const PixelRect& part : parts)
-            CopyTo(window, RectOf(part));
-        return;
-    }
-    SelectClipRgn(window, clip.get());
-    CopyTo(window, RectOf(bounds));
-    SelectClipRgn(window, nullptr);
+        CopyTo(window, RectOf(part));
 }

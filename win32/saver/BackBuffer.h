@@ -28,13 +28,11 @@ public:
 
     // Copies one part to the same place of a window's context.
     void CopyTo(HDC window, const RECT& part) const;
-    // Copies the parts, bands of rows left to right that never overlap, in one copy clipped to
-    // them: under Wine each copy to the window is a trip through its surface.
-    void CopyTo(HDC window, const std::vector<PixelRect>& parts);
+    // Copies the parts, which may overlap, each to the same place of a window's context.
+    void CopyTo(HDC window, const std::vector<PixelRect>& parts) const;
 
 private:
     PixelSize size_;
     DibSection dib_;
-    std::unique_ptr<MemoryDc> dc_;           // declared after the bitmap it holds, so it goes first
-    std::vector<unsigned char> regionData_;  // kept between frames to spare the allocations
+    std::unique_ptr<MemoryDc> dc_;  // declared after the bitmap it holds, so it goes first
 };

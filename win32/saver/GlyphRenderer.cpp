@@ -54,10 +54,11 @@ GlyphSprite<GlyphRenderer::Pixels> GlyphRenderer::MakeSprite(const Glyph& glyph,
     return GlyphSprite<Pixels>{std::move(kept), ink};
 }
 
-void GlyphRenderer::BlendAll(const Canvas& target, const PixelRect& part,
-                             const std::vector<GlyphSprites<Pixels>::Placed>& placed) {
-    for (const auto& p : placed) {
-        if (!p.rect.Intersects(part) || *p.image == nullptr) continue;
+void GlyphRenderer::BlendMeeting(const Canvas& target, const PixelRect& part) {
+    const auto& painted = sprites_.Painted();
+    for (const uint32_t i : sprites_.Meeting(part)) {
+        const auto& p = painted[i];
+        if (*p.image == nullptr) continue;
         Blend(target, PixelsOf(**p.image, p.rect), PixelPoint{p.rect.left, p.rect.top}, part);
     }
 }
@@ -65,17 +66,13 @@ void GlyphRenderer::BlendAll(const Canvas& target, const PixelRect& part,
 void GlyphRenderer::Paint(const Canvas& target, const PixelRect& part, const GlyphField& field) {
     if (target.bits == nullptr) return;
     sprites_.Sync(field);
-    BlendAll(target, part, sprites_.Placements(part.Intersected(target.Bounds())));
+    BlendMeeting(target, part.Intersected(target.Bounds()));
 }
 
-void GlyphRenderer::PaintDamage(const Canvas& target, const std::vector<PixelRect>& parts,
-                                std::optional<uint32_t> fill) {
+void GlyphRenderer::PaintPart(const Canvas& target, const PixelRect& part,
+                              std::optional<uint32_t> fill) {
     if (target.bits == nullptr) return;
-    const auto& placed = sprites_.Painted();
-    // Part by part, so a part's pixels are filled and blended while they are in the cache; the
-    // parts never overlap, so no pixel is blended twice and the glyphs keep their order.
-    for (const PixelRect& part : parts) {
-        if (fill) Fill(target, part, *fill);
-        BlendAll(target, part, placed);
-    }
+    // Filled and blended at once, while the part's pixels are in the cache.
+    if (fill) Fill(target, part, *fill);
+    BlendMeeting(target, part);
 }

@@ -19,25 +19,25 @@ public:
 
     // Where a glyph's label lies, in pixels of the window.
     PixelRect LabelRect(const Glyph& glyph) const { return sprites_.LabelRect(glyph); }
-    // What changed since the last call, within the surface; the places count as painted.
+    // What changed since the last call, within the surface, as each changed glyph's old and new
+    // ink (GlyphDamage::TakeInk: the parts may overlap); the places count as painted.
     const std::vector<PixelRect>& TakeDamage(const GlyphField& field, PixelSize surface) {
-        return sprites_.TakeRows(field, surface);
+        return sprites_.TakeInk(field, surface);
     }
     // Draws every shown glyph that meets the part into target, in object order, clipped to it;
     // GDI work on the target must be flushed first.
     void Paint(const Canvas& target, const PixelRect& part, const GlyphField& field);
-    // The same for the parts the last TakeDamage gave, the glyphs where it took them to be. With
-    // fill, each part is first filled with that pixel (0x00RRGGBB), no GDI work needed on the
-    // target before.
-    void PaintDamage(const Canvas& target, const std::vector<PixelRect>& parts,
-                     std::optional<uint32_t> fill);
+    // The same for one part of the last TakeDamage, the glyphs where it took them to be. With
+    // fill, the part is first filled with that pixel (0x00RRGGBB), no GDI work needed on the
+    // target before. Parts that overlap are each painted whole, so the last one painted wins.
+    void PaintPart(const Canvas& target, const PixelRect& part, std::optional<uint32_t> fill);
 
 private:
     // The premultiplied pixels of a look's ink, its width a row.
     using Pixels = std::shared_ptr<const std::vector<uint32_t>>;
     static GlyphSprite<Pixels> MakeSprite(const Glyph& glyph, PixelSize label, int pixelSize);
-    static void BlendAll(const Canvas& target, const PixelRect& part,
-                         const std::vector<GlyphSprites<Pixels>::Placed>& placed);
+    // Blends the glyphs of the last take that meet the part.
+    void BlendMeeting(const Canvas& target, const PixelRect& part);
 
     const PixelScale& scale_;
     GlyphSprites<Pixels> sprites_;

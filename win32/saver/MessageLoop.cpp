@@ -34,6 +34,15 @@ int MessageLoop::Run() {
     SaverForm& form = Form();
     report_.Start();
     while (!ended_) {
+        if (frameNow_) {
+            // A frame due at once comes before the next wait: no timer to set, no wake-up.
+            frameNow_ = false;
+            TickReport::Laps laps = report_.Begin();
+            form.Frame();
+            laps.To(TickReport::Span::Frame);
+            report_.Add(TickReport::Count::Frame);
+            continue;
+        }
         // The report's handle last, and only when there is one: a missing handle fails the wait.
         const HANDLE handles[] = {frame_.Handle(), tick_.Handle(), report_.Due()};
         const DWORD count = static_cast<DWORD>(std::size(handles)) - (report_.Due() ? 0 : 1);
@@ -65,6 +74,7 @@ int MessageLoop::Run() {
 void MessageLoop::End(int status) {
     ended_ = true;
     status_ = status;
+    frameNow_ = false;
     frame_.Stop();
 }
 
@@ -77,6 +87,10 @@ void MessageLoop::StopTimer() {
 }
 
 void MessageLoop::RequestFrame(int delayMs) {
+    if (delayMs <= 0) {
+        frameNow_ = true;
+        return;
+    }
     frame_.Start(delayMs, kOnce);
 }
 

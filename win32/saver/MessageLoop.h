@@ -1,6 +1,6 @@
 // The saver's event loop on Win32: waitable timers for the tick and the next frame, the window
 // messages between them, and the clocks the frame pacing reads. Frames come first, so a tick
-// that takes its whole period cannot starve them.
+// that takes its whole period cannot starve them; one due at once comes before the next wait.
 #pragma once
 
 #include <windows.h>
@@ -44,6 +44,7 @@ private:
     TickTimer frame_;
     TickReport report_;
     SaverForm* form_ = nullptr;
+    bool frameNow_ = false;  // a frame asked for without delay, made before the next wait
     bool ended_ = false;
     int status_ = 0;
 };

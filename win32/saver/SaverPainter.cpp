@@ -67,25 +67,26 @@ void SaverPainter::PaintFrame(HWND window) {
     const std::vector<PixelRect>& damage = glyphs_->TakeDamage(field_, size_);
     if (damage.empty() || !Ready()) return;
     TickReport::Laps laps = report_.Begin();
+    // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
+    // more under Wine than the pixels themselves.
     std::optional<uint32_t> fill;
-    if (backdrop_.HasPicture()) {
-        for (const PixelRect& d : damage)
-            backdrop_.Paint(buffer_.Dc(), RectOf(d));
-        laps.To(TickReport::Span::Render);
-        GdiFlush();  // the backdrop lands before the glyphs go over it
-        laps.To(TickReport::Span::GdiFlush);
-    } else {
-        // The back colour alone is filled in memory with the glyphs: one GDI fill per part costs
-        // more under Wine than the pixels themselves.
-        fill = backdrop_.ColourPixel();
-    }
-    glyphs_->PaintDamage(buffer_.Pixels(), damage, fill);
-    laps.To(TickReport::Span::Glyphs);
+    if (!backdrop_.HasPicture()) fill = backdrop_.ColourPixel();
     const RECT label = author_.Box();
+    // Part by part, each whole, from the backdrop up: the parts may overlap, and one painted
+    // later covers what an earlier one left where they meet.
     for (const PixelRect& d : damage) {
         const RECT r = RectOf(d);
-        if (Meet(r, label)) author_.Paint(buffer_.Dc(), r);
+        if (!fill) {
+            backdrop_.Paint(buffer_.Dc(), r);
+            GdiFlush();  // the backdrop lands before the glyphs go over it
+        }
+        glyphs_->PaintPart(buffer_.Pixels(), d, fill);
+        if (Meet(r, label)) {
+            author_.Paint(buffer_.Dc(), r);
+            GdiFlush();  // the name lands before the next part's pixels
+        }
     }
+    laps.To(TickReport::Span::Glyphs);
     // At once, so the places just taken as painted are painted before the next tick.
     {
         const WindowDc dc(window);

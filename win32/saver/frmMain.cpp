@@ -46,6 +46,7 @@ Status frmMain::Create() {
     if (const Status ready = loop_.Ready(); !ready) return ready;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
+    wc.style = CS_OWNDC;
     wc.lpfnWndProc = Procedure;
     wc.hInstance = instance_;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
