@@ -1,11 +1,16 @@
 // One frame's paint at 1920 x 1080: 200 glyphs of 40 points over the back colour and over a
-// full-screen picture, and the damage-only frame the saver paints after a tick.
+// full-screen picture, the damage-only frame the saver paints after a tick, and the Windows
+// build's frame of ink in memory.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "paint/Canvas.h"
 
 #include "BenchField.h"
 #include "qt/saver/GlyphScene.h"
@@ -90,8 +95,61 @@ void BM_DamageFrame(benchmark::State& state) {
     state.counters["pixels"] = benchmark::Counter(perFrame(pixels));
 }
 
+// Memory the size of a loaded machine's caches, written between frames: a frame comes 51 ms
+// after the last, by when other programs have had the caches.
+void EvictCaches() {
+    static std::vector<uint32_t> other(size_t(64) << 20 >> 2);
+    for (size_t i = 0; i < other.size(); i += 16)
+        other[i] += 1;
+    benchmark::DoNotOptimize(other.data());
+}
+
+// The Windows build's frame in its own memory: each changed glyph's old and new ink filled
+// with the back colour and the glyphs meeting it blended in (paint/Canvas), after range(2)
+// ticks, caches cold as at 51 ms.
+void BM_InkFrameInMemory(benchmark::State& state) {
+    const auto objects = static_cast<int16_t>(state.range(0));
+    const auto points = static_cast<int16_t>(state.range(1));
+    const auto ticks = static_cast<int>(state.range(2));
+    PaintSetup s(objects, points);
+    s.renderer.TakeInk(s.field);
+    QImage target(kBenchWidth, kBenchHeight, QImage::Format_ARGB32_Premultiplied);
+    target.fill(kBack);
+    const Canvas canvas{reinterpret_cast<uint32_t*>(target.bits()), kBenchWidth, kBenchHeight,
+                        target.bytesPerLine() / 4};
+    const uint32_t back = kBack.rgb() & 0xFFFFFF;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int t = 0; t < ticks; ++t)
+            s.field.Tick();
+        EvictCaches();
+        state.ResumeTiming();
+        const std::vector<::PixelRect>& parts = s.renderer.TakeInk(s.field);
+        const auto& painted = s.renderer.Painted();
+        for (const ::PixelRect& part : parts) {
+            Fill(canvas, part, back);
+            for (const uint32_t i : s.renderer.Meeting(part)) {
+                const QImage& image = painted[i].image->image;
+                Blend(canvas,
+                      ConstCanvas(reinterpret_cast<const uint32_t*>(image.constBits()),
+                                  image.width(), image.height(), image.bytesPerLine() / 4),
+                      PixelPoint{painted[i].rect.left, painted[i].rect.top}, part);
+            }
+            pixels += int64_t(part.width) * part.height;
+        }
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_InkFrameInMemory)
+    ->Args({100, 30, 1})
+    ->Args({200, 30, 1})
+    ->Args({200, 40, 16})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrameSolid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullFrameOverPicture)->Unit(benchmark::kMicrosecond);
 // The defaults (100 glyphs of 30 points, one tick a frame) and the maximum (200 of 40 points,

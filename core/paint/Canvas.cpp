@@ -103,8 +103,15 @@ void Blend(const Canvas& canvas, const ConstCanvas& sprite, PixelPoint at, const
         return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
     };
 #endif
-    for (int y = cut.top; y < cut.top + cut.height; ++y) {
-        const uint32_t* from = sprite.Row(y - at.y) + (cut.left - at.x);
+    // A sprite is read once a frame, long after the last: out of the cache by then, and too
+    // short a run for the processor to fetch ahead by itself.
+    const int bottom = cut.top + cut.height;
+    const auto spriteRow = [&](int y) { return sprite.Row(y - at.y) + (cut.left - at.x); };
+    for (int y = cut.top; y < std::min(cut.top + kRowsAhead, bottom); ++y)
+        Prefetch(spriteRow(y), width);
+    for (int y = cut.top; y < bottom; ++y) {
+        if (y + kRowsAhead < bottom) Prefetch(spriteRow(y + kRowsAhead), width);
+        const uint32_t* from = spriteRow(y);
         uint32_t* to = canvas.Row(y) + cut.left;
         int x = 0;
 #if defined(__SSE2__)

@@ -43,7 +43,8 @@ void ServerPaint::PaintChanges() {
     Prepare();
     frames_->Paint(ink, scene.renderer);
     // The pacing keeps frames to a share of the time; here most of a frame's cost is the
-    // server's, which the timing around this paint only sees once the server is done.
+    // server's, which the timing around this paint only sees once the server is done. That
+    // round trip is made where the server's share could space the frames out (ServerWait).
     if (wait_.Next(startMs)) {
         frames_->WaitForServer();
         wait_.Took(NowMs(), content_.Pacing());
