@@ -1,0 +1,79 @@
+// What the whole-process measurers read of a running program: its CPU time from /proc, and the
+// "Key=Value" lists and fields of their command lines and of the program's own report.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// utime + stime of a process in clock ticks (10 ms), in seconds; nothing when it cannot be read.
+inline std::optional<double> TickedCpuSecondsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = stat.rfind(") ");
+    if (end == std::string::npos) return std::nullopt;
+    // After the command's name: state is field 3, utime and stime are fields 14 and 15.
+    std::vector<std::string> fields;
+    for (size_t at = end + 2; at < stat.size();) {
+        const size_t next = stat.find(' ', at);
+        fields.push_back(stat.substr(at, next - at));
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    if (fields.size() < 13) return std::nullopt;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The time a process's live threads have run, in seconds, to the nanosecond: a server's share of
+// a light frame is a few clock ticks per second, too coarse for its ratios. Falls back to the
+// ticks of /proc/PID/stat where the scheduler's counts cannot be read.
+inline std::optional<double> CpuSecondsOf(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return TickedCpuSecondsOf(pid);
+    double total = 0;
+    bool any = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += double(ns) / 1e9;
+            any = true;
+        }
+    }
+    closedir(dir);
+    if (!any) return TickedCpuSecondsOf(pid);
+    return total;
+}
+
+// "Key=Value,Key=Value" as a map; "" is none.
+inline std::map<std::string, std::string> Pairs(const std::string& list) {
+    std::map<std::string, std::string> pairs;
+    for (std::string rest = list; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        const std::string pair = rest.substr(0, comma);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos) pairs[pair.substr(0, eq)] = pair.substr(eq + 1);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+    return pairs;
+}
+
+// The number after "NAME=" in a report line; -1 where the line has none.
+inline double Field(const std::string& line, const std::string& name) {
+    const size_t at = line.find(name + "=");
+    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + name.size() + 1);
+}
+
+}  // namespace bench
