@@ -6,7 +6,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -74,6 +76,40 @@ inline std::map<std::string, std::string> Pairs(const std::string& list) {
 inline double Field(const std::string& line, const std::string& name) {
     const size_t at = line.find(name + "=");
     return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + name.size() + 1);
+}
+
+// The measurers' command line: NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...], with
+// SETTINGS and ENV as "Key=Value,Key=Value" (or "" for none). The program's environment carries
+// the seconds for its own tick report.
+struct MeasuredRun {
+    std::string name;
+    std::string seconds;
+    int width = 0;
+    int height = 0;
+    std::map<std::string, std::string> settings;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> command;  // the program and its arguments
+};
+
+// Nothing, after printing the usage, when the line is short.
+inline std::optional<MeasuredRun> ReadMeasuredRun(int argc, char** argv, const char* tool) {
+    if (argc < 7) {
+        std::fprintf(stderr,
+                     "usage: %s NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...]\n",
+                     tool);
+        return std::nullopt;
+    }
+    MeasuredRun run;
+    run.name = argv[1];
+    run.seconds = argv[2];
+    run.width = std::atoi(argv[3]);
+    const char* by = std::strchr(argv[3], 'x');
+    run.height = by != nullptr ? std::atoi(by + 1) : 0;
+    run.settings = Pairs(argv[4]);
+    run.env = Pairs(argv[5]);
+    run.env["GLIMTUCK_BENCH_SECONDS"] = run.seconds;
+    run.command.assign(argv + 6, argv + argc);
+    return run;
 }
 
 }  // namespace bench

@@ -31,28 +31,21 @@ constexpr auto kGrace = std::chrono::seconds(20);
 
 }  // namespace
 
-// Usage: glimtuck_saver_process NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...], with
-// SETTINGS and ENV as "Key=Value,Key=Value" (or "" for none). A program that prints no
-// "glimtuck-bench" lines (a demo) runs for the seconds given and is then stopped.
+// A program that prints no "glimtuck-bench" lines (a demo) runs for the seconds given and is
+// then stopped.
 int main(int argc, char** argv) {
-    if (argc < 7) {
-        std::fprintf(stderr,
-                     "usage: glimtuck_saver_process NAME SECONDS WIDTHxHEIGHT SETTINGS ENV "
-                     "PROGRAM [ARGS]\n");
-        return 2;
-    }
-    const std::string name = argv[1];
-    const std::string seconds = argv[2];
-    const int width = std::atoi(argv[3]);
-    const char* by = std::strchr(argv[3], 'x');
-    const int height = by != nullptr ? std::atoi(by + 1) : 0;
-    const std::map<std::string, std::string> settingsList = bench::Pairs(argv[4]);
-    const support::Settings settings(settingsList.begin(), settingsList.end());
-    std::map<std::string, std::string> env = bench::Pairs(argv[5]);
-    env["GLIMTUCK_BENCH_SECONDS"] = seconds;
+    const std::optional<bench::MeasuredRun> run =
+        bench::ReadMeasuredRun(argc, argv, "glimtuck_saver_process");
+    if (!run) return 2;
+    const std::string& name = run->name;
+    const std::string& seconds = run->seconds;
+    const int width = run->width;
+    const int height = run->height;
+    const support::Settings settings(run->settings.begin(), run->settings.end());
+    std::map<std::string, std::string> env = run->env;
     env["QT_QPA_PLATFORM"] = "xcb";
-    const std::string binary = argv[6];
-    const std::vector<std::string> args(argv + 7, argv + argc);
+    const std::string binary = run->command[0];
+    const std::vector<std::string> args(run->command.begin() + 1, run->command.end());
     const bool reports = binary.find("xmatrix") == std::string::npos;
     const auto runFor = std::chrono::seconds(std::atoi(seconds.c_str()));
 

@@ -28,24 +28,17 @@ constexpr auto kGrace = std::chrono::seconds(20);
 
 }  // namespace
 
-// Usage: glimtuck_wayland_saver_process NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS]
 int main(int argc, char** argv) {
-    if (argc < 7) {
-        std::fprintf(stderr,
-                     "usage: glimtuck_wayland_saver_process NAME SECONDS WIDTHxHEIGHT "
-                     "SETTINGS ENV PROGRAM [ARGS]\n");
-        return 2;
-    }
-    const std::string name = argv[1];
-    const std::string seconds = argv[2];
-    const int width = std::atoi(argv[3]);
-    const char* by = std::strchr(argv[3], 'x');
-    const int height = by != nullptr ? std::atoi(by + 1) : 0;
-    const std::map<std::string, std::string> settingsList = bench::Pairs(argv[4]);
-    const support::Settings settings(settingsList.begin(), settingsList.end());
-    support::Environment env = bench::Pairs(argv[5]);
-    env["GLIMTUCK_BENCH_SECONDS"] = seconds;
-    std::vector<std::string> command(argv + 6, argv + argc);
+    const std::optional<bench::MeasuredRun> run =
+        bench::ReadMeasuredRun(argc, argv, "glimtuck_wayland_saver_process");
+    if (!run) return 2;
+    const std::string& name = run->name;
+    const std::string& seconds = run->seconds;
+    const int width = run->width;
+    const int height = run->height;
+    const support::Settings settings(run->settings.begin(), run->settings.end());
+    support::Environment env = run->env;
+    std::vector<std::string> command = run->command;
     command.insert(command.begin() + 1, seconds);  // the yardstick reads it; the saver ignores it
     if (command[0].find("glimtuck_empty_timer") == std::string::npos)
         command.erase(command.begin() + 1);
