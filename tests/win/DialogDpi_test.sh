@@ -190,9 +190,12 @@ bar_place() {  # left top width height (twips)
 drag() {  # name left top width height pixels
   local name=$1 x y w h thumb moved
   read -r x y w h < <(bar_place "$2" "$3" "$4" "$5")
+  # The thumb is looked for with the pointer away from the bars: under it, a thumb is drawn in
+  # its hover colours.
+  xdotool mousemove 0 0
   thumb=$(look thumb "$x" "$y" "$w" "$h") || { fail "$dpi DPI: $name shows no thumb"; return; }
   xdotool mousemove "$thumb" $((y + h / 2)) mousedown 1 mousemove $((thumb + $6)) $((y + h / 2)) \
-    mouseup 1
+    mouseup 1 mousemove 0 0
   for _ in $(seq 50); do
     moved=$(look thumb "$x" "$y" "$w" "$h") && [ "$moved" != "$thumb" ] && return
     sleep 0.1

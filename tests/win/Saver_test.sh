@@ -76,7 +76,7 @@ expect_ended "a letter"
 start_saver "motions" red_shown
 saver_went_on "motions"
 "$probe" motions 5 60
-sleep 0.3
+saver_went_on "five motions"
 expect_alive "five motions"
 "$probe" motions 1 60
 expect_ended "the sixth motion"

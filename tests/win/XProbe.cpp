@@ -10,6 +10,7 @@
 //   xprobe save X Y W H FILE     keeps the box's pixels in FILE
 //   xprobe same X Y W H FILE     how many pixels of the box equal those kept in FILE
 //   xprobe key NAME | motions N MS | click BUTTON | cursor
+//                                (motions: N steps of 7 x 5 pixels, MS apart)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -165,7 +166,9 @@ int main(int argc, char** argv) {
         XSync(d, False);
     } else if (cmd == "motions") {
         for (int i = 0; i < arg(2); ++i) {
-            XTestFakeMotionEvent(d, -1, 100 + 7 * i, 100 + 5 * i, 0);
+            // Relative, as a mouse moves: Wine reads the raw events of a motion to a place as a
+            // step of that size while it watches raw input, and would see places never reached.
+            XTestFakeRelativeMotionEvent(d, 7, 5, 0);
             XSync(d, False);
             usleep(static_cast<useconds_t>(arg(3)) * 1000);
         }
