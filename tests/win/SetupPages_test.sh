@@ -25,16 +25,17 @@ saver() {
 }
 # Waits until the setup window shows a control with that text.
 page() { wine "$probe" wait "$caption" "$1" || fail "no page with \"$1\""; }
-# Waits until two pictures of the window in a row are the same, and keeps the last.
+# Waits until a picture of the window is one it has shown before, and keeps it: the page is
+# drawn, and what still changes takes turns (a blinking caret, slower than a shot under load).
 shot() {
-  local previous=$work/previous.png
-  for _ in $(seq 20); do
-    xpixels shot "$work/shot.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || return 1
-    if cmp -s "$work/shot.png" "$previous"; then
-      cp "$work/shot.png" "$1"
+  local i earlier
+  for i in $(seq 20); do
+    xpixels shot "$work/shot.$i.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || return 1
+    for earlier in "$work"/shot.*.png; do
+      [ "$earlier" != "$work/shot.$i.png" ] && cmp -s "$work/shot.$i.png" "$earlier" || continue
+      cp "$earlier" "$1"
       return 0
-    fi
-    mv "$work/shot.png" "$previous"
+    done
   done
   return 1
 }
