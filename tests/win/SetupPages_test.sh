@@ -26,7 +26,8 @@ saver() {
 # Waits until the setup window shows a control with that text.
 page() { wine "$probe" wait "$caption" "$1" || fail "no page with \"$1\""; }
 # Waits until a picture of the window is one it has shown before, and keeps it: the page is
-# drawn, and what still changes takes turns (a blinking caret, slower than a shot under load).
+# drawn, and what may still change on it takes turns (a caret's blink), while a shot under load
+# can take longer than a turn.
 shot() {
   local i earlier
   for i in $(seq 20); do
