@@ -14,9 +14,19 @@ within() {  # seconds, command...
 }
 
 key='HKCU\Software\Glimtuck\Settings'
-# A setting's stored text; nothing when it is absent.
+# A setting's stored text; nothing when it is absent. A query that fails for another reason is
+# asked again: under load one once gave nothing for a value the program had stored.
 value() {
-  wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
+  local out
+  for _ in 1 2 3 4 5; do
+    if out=$(wine reg query "$key" /v "$1" 2>&1); then
+      printf '%s\n' "$out" | tr -d '\r' | awk -v k="$1" '$1 == k { print $3 }'
+      return 0
+    fi
+    case "$out" in *"Unable to find"*) return 0 ;; esac
+    sleep 0.2
+  done
+  echo "value $1: wine reg query failed: $out" >&2
 }
 clear_store() { wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1; }
 store() { wine reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null; }
