@@ -7,33 +7,12 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <string>
 
-namespace {
-
-HWND VisibleWindow(const wchar_t* caption) {
-    struct Search {
-        const wchar_t* caption;
-        HWND found;
-    } search{caption, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t title[256] = {};
-            GetWindowTextW(window, title, 256);
-            if (!IsWindowVisible(window) || std::wstring(title) != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-}  // namespace
+#include "TopWindow.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) return 2;
-    const HWND window = VisibleWindow(argv[1]);
+    const HWND window = TopWindow(argv[1]);
     if (window == nullptr) return 1;
     const auto dpi = static_cast<WORD>(std::wcstol(argv[2], nullptr, 10));
     DWORD_PTR result = 0;

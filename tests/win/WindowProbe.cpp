@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "TopWindow.h"
+
 namespace {
 
 std::wstring TextOf(HWND window) {
@@ -68,28 +70,6 @@ void ListControls(HWND top) {
     for (HWND control : VisibleControls(top)) {
         Print(stderr, L"  " + ClassOf(control) + L" \"" + TextOf(control).substr(0, 60) + L"\"\n");
     }
-}
-
-// The visible top-level window of that caption; NSIS adds a page's own caption, " " on most.
-HWND TopWindow(const wchar_t* caption) {
-    struct Search {
-        const wchar_t* caption;
-        HWND found;
-    } search{caption, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t title[256] = {};
-            GetWindowTextW(window, title, 256);
-            std::wstring trimmed = title;
-            while (!trimmed.empty() && trimmed.back() == L' ')
-                trimmed.pop_back();
-            if (!IsWindowVisible(window) || trimmed != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 HWND Find(const wchar_t* caption, const wchar_t* text, const wchar_t* className) {
