@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "XServer.h"
-#include "qt/snapshot/DesktopSnapshot.h"
+#include "x11/snapshot/DesktopSnapshot.h"
 
 namespace {
 

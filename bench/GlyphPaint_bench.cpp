@@ -13,7 +13,7 @@
 #include "paint/Canvas.h"
 
 #include "BenchField.h"
-#include "qt/saver/GlyphScene.h"
+#include "qtlayer/GlyphScene.h"
 
 namespace {
 

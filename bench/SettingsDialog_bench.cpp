@@ -6,7 +6,7 @@
 #include "app/SaverSettings.h"
 #include "ports/TextStore.h"
 #include "app/Variables.h"
-#include "qt/settings/frmSettings.h"
+#include "dialog/frmSettings.h"
 #include "settings/Gradient.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # Fails, naming the file and the line, when a rule under CORE_DIR includes a toolkit, window
 # system or front-end header.
 file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
-set(forbidden "#[ \t]*include[ \t]*(<Q|<X11/|<xcb/|<windows\\.h>|<win[A-Za-z0-9_]*\\.h>|<wayland-|<xkbcommon/|\"qt/|\"win32/|\"wayland/)")
+set(forbidden "#[ \t]*include[ \t]*(<Q|<X11/|<xcb/|<windows\\.h>|<win[A-Za-z0-9_]*\\.h>|<wayland-|<xkbcommon/|\"qt/|\"win32/|\"wayland/|\"x11/|\"dialog/|\"qtlayer/|\"program/)")
 set(found "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" lines REGEX "${forbidden}")

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "XHarness.h"
-#include "qt/platform/ScreenGraphics.h"
-#include "qt/snapshot/DesktopSnapshot.h"
+#include "x11/platform/ScreenGraphics.h"
+#include "x11/snapshot/DesktopSnapshot.h"
 
 TEST(PaletteLayer, An8BitPseudoColourScreenGivesAPictureWithItsPalette) {
     e2e::Xvfb server(640, 480, 8);

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "XHarness.h"
-#include "qt/platform/PaintSync.h"
-#include "qt/platform/ScreenGraphics.h"
-#include "qt/snapshot/DesktopSnapshot.h"
+#include "x11/platform/X11Server.h"
+#include "x11/platform/ScreenGraphics.h"
+#include "x11/snapshot/DesktopSnapshot.h"
 
 using namespace std::chrono_literals;
 

@@ -13,11 +13,11 @@
 
 #include "app/Variables.h"
 #include "platform/SystemRandom.h"
-#include "qt/platform/PaintSync.h"
-#include "qt/saver/GlyphRenderer.h"
-#include "qt/saver/MetricsScreen.h"
-#include "qt/saver/PictographFont.h"
-#include "qt/saver/XRenderFrames.h"
+#include "x11/platform/X11Server.h"
+#include "qtlayer/GlyphRenderer.h"
+#include "qtlayer/MetricsScreen.h"
+#include "qtlayer/PictographFont.h"
+#include "x11/saver/XRenderFrames.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
 // Xlib last: its macros clash with Qt's names.

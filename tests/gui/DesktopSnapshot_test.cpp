@@ -8,8 +8,8 @@
 
 #include "Warnings.h"
 #include "app/Variables.h"
-#include "qt/platform/Picture.h"
-#include "qt/saver/frmMain.h"
+#include "x11/platform/Picture.h"
+#include "x11/saver/frmMain.h"
 
 TEST(DesktopSnapshot, RunPathLeavesTheWindowWithOneScreenSizedPictureOverTheBackColour) {
     Variables variables;

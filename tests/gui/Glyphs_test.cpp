@@ -13,10 +13,10 @@
 #include <filesystem>
 
 #include "app/Variables.h"
-#include "qt/saver/GlyphRenderer.h"
-#include "qt/saver/GlyphScene.h"
-#include "qt/saver/PictographFont.h"
-#include "qt/saver/frmMain.h"
+#include "qtlayer/GlyphRenderer.h"
+#include "qtlayer/GlyphScene.h"
+#include "qtlayer/PictographFont.h"
+#include "x11/saver/frmMain.h"
 #include "saver/LabelGeometry.h"
 #include "saver/PictographTable.h"
 

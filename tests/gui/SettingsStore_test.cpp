@@ -25,8 +25,8 @@
 #include "Warnings.h"
 #include "store/SettingsTransfer.h"
 #include "app/Variables.h"
-#include "qt/app/SettingsStore.h"
-#include "qt/settings/frmSettings.h"
+#include "program/SettingsStore.h"
+#include "dialog/frmSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Warnings.h"
 #include "app/Variables.h"
-#include "qt/saver/frmMain.h"
+#include "x11/saver/frmMain.h"
 
 namespace {
 

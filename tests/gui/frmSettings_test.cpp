@@ -30,9 +30,9 @@
 #include "Warnings.h"
 #include "store/SettingsTransfer.h"
 #include "app/Variables.h"
-#include "qt/app/SettingsStore.h"
-#include "qt/platform/ApplicationIcon.h"
-#include "qt/settings/frmSettings.h"
+#include "program/SettingsStore.h"
+#include "qtlayer/ApplicationIcon.h"
+#include "dialog/frmSettings.h"
 
 namespace {
 

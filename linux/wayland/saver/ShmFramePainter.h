@@ -1,0 +1,51 @@
+// Paints the saver's frames into a buffer's pixels, rectangle by rectangle: the backdrop (back
+// colour and desktop picture), the glyph sprites that meet the rectangle, in object order, and
+// the maker's name over them. The fills, copies and blends are the core's canvas operations.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Pixels.h"
+#include "geometry/Twips.h"
+#include "paint/Canvas.h"
+#include "qtlayer/GlyphRenderer.h"
+
+class ShmFramePainter {
+public:
+    void SetBackColour(int32_t packedColour);
+    // The picture from the covered area's top-left corner, one pixel per pixel (32-bit, opaque);
+    // a null image for the back colour alone. The earlier one is released.
+    void SetPicture(QImage picture);
+    bool HasPicture() const { return !picture_.isNull(); }
+    // The maker's name in its box (covered-area pixels), drawn once into an image of its own at
+    // the surface's density; an empty box draws none.
+    void SetLabel(const PixelRect& box, const QString& text, const QFont& font, QColor colour,
+                  const PixelScale& scale);
+
+    // Paints each rectangle (target pixels; the target's top-left lies at origin in the covered
+    // area) whole, so overlapping ones give the same pixels.
+    void Paint(const Canvas& target, PixelPoint origin, const std::vector<QRect>& rects,
+               const std::vector<GlyphRenderer::Placed>& glyphs) const;
+
+private:
+    uint32_t back_ = 0xFF000000;
+    QImage picture_;
+    PixelRect labelBox_;
+    QString labelText_;
+    QFont labelFont_;
+    QColor labelColour_;
+    PixelScale labelScale_;
+    QImage label_;
+    // Per paint, kept between paints to spare the allocations.
+    struct Sprite {
+        PixelRect place;
+        ConstCanvas pixels;
+    };
+    mutable std::vector<Sprite> sprites_;
+};

@@ -1,0 +1,195 @@
+// The saver form's window operations on Wayland.
+#include "wayland/saver/WaylandSaverWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <chrono>
+#include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "qtlayer/PackedQColor.h"
+#include "saver/EndingKey.h"
+#include "wayland/platform/WaylandConnection.h"
+#include "wayland/snapshot/ScreenCopy.h"
+
+namespace {
+
+// The window --window opens until the compositor picks a size, in pixels.
+constexpr QSize kTryOutSize{640, 480};
+// How long the second snapshot waits for the surfaces to be on the screen with the first, and
+// the first show for the compositor to say where the pointer is.
+constexpr std::chrono::milliseconds kShowLimit{1000};
+
+OutputSurface::Role RoleOf(WaylandSurface surface) {
+    switch (surface) {
+        case WaylandSurface::Overlay:
+            return OutputSurface::Role::Overlay;
+        case WaylandSurface::Background:
+            return OutputSurface::Role::Background;
+        case WaylandSurface::FullScreen:
+            return OutputSurface::Role::FullScreen;
+        case WaylandSurface::Window:
+            break;
+    }
+    return OutputSurface::Role::Window;
+}
+
+// Large images freed (an output's copy) leave the allocator's heaps resident until they are
+// handed back to the system.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSurface surface,
+                                       Variables& variables, PointerCounter& pointer,
+                                       std::function<void(int)> endProgram, WarningSink warn)
+    : connection_(connection),
+      surface_(surface),
+      endProgram_(std::move(endProgram)),
+      warn_(warn),
+      scene_(variables, metrics_, warn),
+      cover_(
+          connection, RoleOf(surface), kTryOutSize,
+          [this](const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects) {
+              PaintRects(pixels, origin, rects);
+          },
+          [this] { AreaChanged(); }, [this] { form_.Form_Unload(); }, warn),
+      input_(connection, SeatInput::Handlers{
+                             [this](KeyKind kind, const std::string& text) {
+                                 if (EndsSaver(kind, text)) form_.Form_KeyPress();
+                             },
+                             [this](wl_surface* on, double x, double y) { PointerAt(on, x, y); },
+                             [this] { form_.Form_MouseUp(); },
+                         }),
+      form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
+    // Surfaces are in the compositor's logical pixels, at the density twips take by default.
+    const QSize area = cover_.AreaSize();
+    metrics_.geometry = QRect(QPoint(0, 0), area);
+    if (surface_ == WaylandSurface::Background) form_.HostMode();
+    if (surface_ == WaylandSurface::Window) form_.WindowedMode();
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer1_, &QTimer::timeout, [this] { form_.Timer1_Timer(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frameTimer_, &QTimer::timeout, [this] { form_.Frame(); });
+    clock_.start();
+    connection_.OnBroken([this] {
+        warn_("the Wayland compositor closed the connection; ending");
+        EndProgram(1);
+    });
+}
+
+WaylandSaverWindow::~WaylandSaverWindow() {
+    connection_.OnBroken({});
+}
+
+void WaylandSaverWindow::Show() {
+    cover_.Show();
+    cover_.Present();
+    if (shown_) return;
+    shown_ = true;
+    // Wayland tells the pointer's place only when it enters a surface of ours, once the surface
+    // is on the screen: the first show waits for that, so the form starts from the place the
+    // pointer has and a report of it is no movement.
+    if (form_.Hosted() || form_.Windowed() || !cover_.HasSurfaces()) return;
+    const auto deadline = std::chrono::steady_clock::now() + kShowLimit;
+    while (input_.HasPointer() && !input_.PointerInside()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !connection_.Dispatch(left)) break;
+    }
+}
+
+bool WaylandSaverWindow::SetTopmost() {
+    // The overlay layer is above every window by its nature; a toplevel set full screen is
+    // shown above the others by the compositor.
+    return surface_ == WaylandSurface::Overlay || surface_ == WaylandSurface::FullScreen;
+}
+
+std::optional<PixelPoint> WaylandSaverWindow::PointerPosition() const {
+    pointerAsked_ = true;
+    return pointerAt_;
+}
+
+void WaylandSaverWindow::PointerAt(wl_surface* surface, double x, double y) {
+    const std::optional<PixelPoint> at = cover_.AreaPoint(surface, x, y);
+    if (!at) return;
+    pointerAt_ = at;
+    // Until the form has asked where the pointer is, a report only tells it.
+    if (pointerAsked_) form_.Form_MouseMove(*at);
+}
+
+Status WaylandSaverWindow::TakeSnapshot() {
+    Outcome<QImage> picture = CopyOutputs(connection_);
+    ReturnFreedMemory();
+    if (!picture) return Status::Failure(picture.Reason());
+    painter_.SetPicture(std::move(picture).Value());  // releases the earlier one
+    ReturnFreedMemory();
+    cover_.DamageAll();
+    return Succeeded();
+}
+
+bool WaylandSaverWindow::WaitUntilShown() {
+    cover_.DamageAll();
+    cover_.Present();
+    return cover_.WaitUntilShown(kShowLimit);
+}
+
+void WaylandSaverWindow::ProcessPendingEvents() {
+    // Input first, straight from the compositor's socket, then whatever Qt has waiting.
+    connection_.Dispatch();
+    QCoreApplication::processEvents();
+}
+
+void WaylandSaverWindow::PaintFrame() {
+    const std::vector<QRect>& ink = scene_.renderer.TakeInkDamage(scene_.field);
+    if (ink.empty()) return;
+    cover_.Damage(ink);
+    cover_.Present();
+}
+
+void WaylandSaverWindow::Repaint() {
+    scene_.renderer.TakeInkDamage(scene_.field);
+    UpdateLabel();
+    cover_.DamageAll();
+    cover_.Present();
+}
+
+double WaylandSaverWindow::MonotonicMs() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+}
+
+void WaylandSaverWindow::EndProgram(int status) {
+    frameTimer_.stop();
+    endProgram_(status);
+}
+
+void WaylandSaverWindow::AreaChanged() {
+    // Outputs that only moved within the same area, or a new primary, move the name and are
+    // painted anew all the same.
+    metrics_.geometry = QRect(QPoint(0, 0), cover_.AreaSize());
+    form_.SurfaceResized();
+}
+
+void WaylandSaverWindow::UpdateLabel() {
+    const AuthorLabel& label = form_.Author();
+    painter_.SetLabel(label.visible ? label.Pixels(metrics_.scale) : PixelRect{},
+                      QString::fromStdString(label.caption), QGuiApplication::font(),
+                      FromPacked(label.foreColour), metrics_.scale);
+}
+
+void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin,
+                                    const std::vector<QRect>& rects) {
+    QRect bounds;
+    for (const QRect& r : rects)
+        bounds |= r;
+    painter_.Paint(pixels, origin, rects,
+                   scene_.renderer.Placements(bounds.translated(origin.x, origin.y), scene_.field));
+}

@@ -1,0 +1,86 @@
+// The saver window on Wayland: carries out what the saver form asks of its window and its event
+// loop with the surfaces over the outputs, hands the seat's keys and pointer to the form's
+// handlers, and paints the backdrop, the glyphs and the maker's name into the surfaces' buffers.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/Variables.h"
+#include "app/Warning.h"
+#include "linux/SaverFrontEnd.h"
+#include "platform/PointerCounter.h"
+#include "ports/ProgramEnd.h"
+#include "ports/SaverLoop.h"
+#include "ports/SaverWindow.h"
+#include "qtlayer/ScreenMetrics.h"
+#include "qtlayer/GlyphScene.h"
+#include "saver/SaverForm.h"
+#include "wayland/saver/OutputCover.h"
+#include "wayland/saver/SeatInput.h"
+#include "wayland/saver/ShmFramePainter.h"
+
+class WaylandConnection;
+
+class WaylandSaverWindow final : private SaverWindow, private SaverLoop, private ProgramEnd {
+public:
+    // endProgram ends the program at once with a status; the form calls it once, on unload.
+    WaylandSaverWindow(WaylandConnection& connection, WaylandSurface surface, Variables& variables,
+                       PointerCounter& pointer, std::function<void(int)> endProgram,
+                       WarningSink warn);
+    ~WaylandSaverWindow() override;
+
+    SaverForm& Form() { return form_; }
+
+private:
+    // SaverWindow
+    void Show() override;
+    void Hide() override {}
+    bool SetTopmost() override;
+    SurfaceMetrics Surface() const override { return metrics_.Surface(); }
+    PixelPoint NameCorner() const override { return cover_.NameCorner(); }
+    std::optional<PixelPoint> PointerPosition() const override;
+    void SetBackColour(int32_t packedColour) override { painter_.SetBackColour(packedColour); }
+    Status TakeSnapshot() override;
+    bool WaitUntilShown() override;
+    void PointerVisibilityChanged(bool visible) override { input_.SetPointerHidden(!visible); }
+    void GrabInput() override {}  // the overlay's keyboard is exclusive; the pointer follows
+    void PaintFrame() override;
+    void Repaint() override;
+    // SaverLoop
+    void StartTimer(int intervalMs) override { timer1_.start(intervalMs); }
+    void StopTimer() override { timer1_.stop(); }
+    void RequestFrame(int delayMs) override { frameTimer_.start(delayMs); }
+    void ProcessPendingEvents() override;
+    double MonotonicMs() const override;
+    double RefreshRateHz() const override { return cover_.RefreshRateHz(); }
+    // ProgramEnd
+    void EndProgram(int status) override;
+
+    // The outputs or the window changed: the field's surface follows.
+    void AreaChanged();
+    void PointerAt(wl_surface* surface, double x, double y);
+    void PaintRects(const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects);
+    void UpdateLabel();
+
+    WaylandConnection& connection_;
+    WaylandSurface surface_;
+    std::function<void(int)> endProgram_;
+    WarningSink warn_;
+    ScreenMetrics metrics_;
+    GlyphScene scene_;
+    ShmFramePainter painter_;
+    OutputCover cover_;
+    SeatInput input_;
+    SaverForm form_;
+    QTimer timer1_;
+    QTimer frameTimer_;
+    QElapsedTimer clock_;
+    bool shown_ = false;
+    // Where the pointer was last reported, in the area; whether the form has read it.
+    std::optional<PixelPoint> pointerAt_;
+    mutable bool pointerAsked_ = false;
+};
