@@ -2,6 +2,7 @@
 // the form's state in, the user's actions out.
 #include "dialog/frmSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,20 +10,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <vector>
 
 #include "app/PackedColour.h"
+#include "dialog/ColourBoxes.h"
 #include "qtlayer/ApplicationIcon.h"
-#include "dialog/ColourSwatch.h"
-#include "dialog/ControlFactory.h"
-#include "dialog/DialogFocus.h"
-#include "dialog/DialogFont.h"
-#include "dialog/TableText.h"
 #include "qtlayer/X11Connection.h"
 
 namespace {
+
+// The button that Enter presses wears the default border.
+void ShowDefaultButton(const DialogControls& controls, ControlId pushed) {
+    for (const ControlEntry& entry : kSettingsControls) {
+        if (entry.kind != ControlKind::PushButton) continue;
+        controls.As<QPushButton>(entry.id)->setDefault(entry.id == pushed);
+    }
+}
 
 int32_t ToPacked(const QColor& colour) {
     return PackColour(colour.red(), colour.green(), colour.blue());
@@ -30,6 +36,24 @@ int32_t ToPacked(const QColor& colour) {
 
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// The table's tab order, the first control focused, and the default border kept on the button
+// that Enter would press from the focused control, for the dialog's life.
+void FollowDialogFocus(QDialog& dialog, const DialogControls& controls) {
+    QWidget* previous = nullptr;
+    for (const ControlId id : kSettingsTabOrder) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, controls[id]);
+        previous = controls[id];
+    }
+    controls[kSettingsTabOrder.front()]->setFocus();
+    ShowDefaultButton(controls, SettingsForm::ButtonForEnter(kSettingsTabOrder.front()));
+    QObject::connect(
+        qApp, &QApplication::focusChanged, &dialog, [&dialog, &controls](QWidget*, QWidget* now) {
+            if (now != nullptr && (now == &dialog || dialog.isAncestorOf(now))) {
+                ShowDefaultButton(controls, SettingsForm::ButtonForEnter(controls.IdOf(now)));
+            }
+        });
 }
 
 }  // namespace

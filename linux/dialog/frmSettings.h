@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/Warning.h"
-#include "ports/ProgramEnd.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "dialog/DialogControls.h"
 #include "layout/SettingsControls.h"
+#include "ports/ProgramEnd.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "settings/SettingsForm.h"
 
 class QMessageBox;

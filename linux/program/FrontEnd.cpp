@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "app/Variables.h"
+#include "dialog/frmSettings.h"
 #include "linux/HostWindowId.h"
-#include "program/Process.h"
-#include "qtlayer/ApplicationIcon.h"
 #include "program/DisplayPlatform.h"
+#include "program/Process.h"
+#include "program/WaylandSaverParts.h"
+#include "qtlayer/ApplicationIcon.h"
 #include "x11/platform/HostPrivacy.h"
 #include "x11/saver/frmMain.h"
-#include "dialog/frmSettings.h"
-#include "program/WaylandSaverParts.h"
 
 namespace {
 

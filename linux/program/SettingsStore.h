@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/SaverSettings.h"
-#include "ports/TextStore.h"
 #include "app/SettingsFile.h"
 #include "app/Warning.h"
+#include "ports/TextStore.h"
 
 // Reads only a regular file of sane size and replaces only a regular file, through a temporary
 // file beside it and a rename; a symbolic link is followed to the file it names and survives.

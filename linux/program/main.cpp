@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "startup/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "linux/HostWindowId.h"
 #include "linux/LinuxStartup.h"
-#include "program/Process.h"
 #include "program/FrontEnd.h"
+#include "program/Process.h"
+#include "startup/Startup.h"
 
 int main(int argc, char* argv[]) {
     // The argument text as the host gave it. Qt sees only the program name, so none of its own

@@ -1,5 +1,5 @@
-// The gradient's image, its paint, and Qt's mouse events in the form's codes.
-#include "dialog/GradientBox.h"
+// The colour boxes' paint and the gradient's mouse, in image pixels.
+#include "dialog/ColourBoxes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +8,6 @@
 
 #include "qtlayer/PackedQColor.h"
 #include "qtlayer/ScreenMetrics.h"
-#include "dialog/SunkenBorder.h"
 #include "settings/MouseCodes.h"
 
 namespace {
@@ -23,6 +22,11 @@ int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
     return ShiftCode(ShiftKeys{modifiers.testFlag(Qt::ShiftModifier),
                                modifiers.testFlag(Qt::ControlModifier),
                                modifiers.testFlag(Qt::AltModifier)});
+}
+
+void SetSunkenBorder(QFrame& frame) {
+    frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame.setLineWidth(kSunkenBorder);
 }
 
 }  // namespace
@@ -72,4 +76,21 @@ void GradientBox::mouseMoveEvent(QMouseEvent* event) {
     if (onMouseMove) {
         onMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()), p.x(), p.y());
     }
+}
+
+ColourSwatch::ColourSwatch(QWidget* parent, bool sunkenBorder) : QFrame(parent) {
+    if (sunkenBorder) SetSunkenBorder(*this);
+}
+
+void ColourSwatch::SetBackColour(int32_t packed) {
+    backColour_ = FromPacked(packed);
+    update();
+}
+
+void ColourSwatch::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(contentsRect(), backColour_);
+    }
+    QFrame::paintEvent(event);
 }

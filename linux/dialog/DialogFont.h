@@ -1,9 +1,0 @@
-// A font of the control table as Qt draws it.
-#pragma once
-
-#include <QFont>
-
-#include "layout/SettingsControls.h"
-
-// The face asked for by name; a face that is not installed takes Arial's place-holder.
-QFont DialogFont(const ControlFont& entry);
