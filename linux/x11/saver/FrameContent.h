@@ -1,5 +1,6 @@
-// What the saver window's frames show, whichever way they are painted: the back colour, the
-// desktop picture from the top-left corner, the glyphs and the maker's name over them.
+// The saver window's frames: what they show, whichever way they are painted (the back colour,
+// the desktop picture from the top-left corner, the glyphs and the maker's name over them), and
+// the one interface to the two ways of painting them.
 #pragma once
 
 #include <QColor>
@@ -7,11 +8,13 @@
 #include <QString>
 #include <utility>
 
-#include "qtlayer/PackedQColor.h"
-#include "x11/platform/Picture.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"
+#include "qtlayer/PackedQColor.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "saver/SaverForm.h"
+#include "x11/platform/Picture.h"
+
+class QRegion;
 
 class FrameContent {
 public:
@@ -47,4 +50,18 @@ private:
     QColor nameColour_;
     QColor backColour_{Qt::black};
     PicturePtr picture_;
+};
+
+// How the frames reach the screen, chosen once per window: drawn on the X server (ServerPaint)
+// or by Qt's painter (QtPaint), both from the window's FrameContent.
+class FramePainter {
+public:
+    virtual ~FramePainter() = default;
+
+    // False when frames go past Qt, which then must give the window no paint engine.
+    virtual bool UsesQtPainter() const = 0;
+    // Paints, at once, what changed in the glyph field since the last frame.
+    virtual void PaintChanges() = 0;
+    // Paints the part of the window that the window system asks for.
+    virtual void PaintRegion(const QRegion& region) = 0;
 };

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "x11/saver/FrameContent.h"
-#include "x11/saver/FramePainter.h"
 
 class QWidget;
 

@@ -6,11 +6,10 @@
 #include <memory>
 
 #include "app/Outcome.h"
+#include "saver/FramePacing.h"
 #include "x11/platform/Picture.h"
 #include "x11/saver/FrameContent.h"
-#include "x11/saver/FramePainter.h"
 #include "x11/saver/XRenderFrames.h"
-#include "saver/FramePacing.h"
 
 class QWidget;
 

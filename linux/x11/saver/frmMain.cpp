@@ -16,16 +16,16 @@
 #include <utility>
 
 #include "app/Variables.h"
-#include "x11/platform/X11Server.h"
-#include "x11/platform/DesktopArea.h"
 #include "qtlayer/PackedQColor.h"
-#include "x11/saver/FramePainter.h"
+#include "saver/EndingKey.h"
+#include "x11/platform/DesktopArea.h"
+#include "x11/platform/X11Server.h"
+#include "x11/saver/FrameContent.h"
 #include "x11/saver/HostSurface.h"
 #include "x11/saver/KeyKindOf.h"
 #include "x11/saver/QtPaint.h"
 #include "x11/saver/ServerPaint.h"
 #include "x11/snapshot/DesktopSnapshot.h"
-#include "saver/EndingKey.h"
 
 namespace {
 
