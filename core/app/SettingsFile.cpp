@@ -110,6 +110,7 @@ SettingsFileText ParseSettingsFile(std::string_view text) {
                 Unquoted(Trimmed(line.substr(equals + 1), kLineBlanks));
             continue;
         }
+        if (inGroup && HasControlCharacter(line)) parsed.withControls.emplace_back(raw);
         parsed.dropped.emplace_back(raw);
     }
     return parsed;

@@ -20,6 +20,9 @@ struct SettingsFileText {
     SettingsValues values;
     // What a rewrite does not keep, as read: comments, other groups, lines that are no key.
     std::vector<std::string> dropped;
+    // Those of the group's dropped lines that a control character spoiled, which a reader warns
+    // of.
+    std::vector<std::string> withControls;
 };
 
 SettingsFileText ParseSettingsFile(std::string_view text);

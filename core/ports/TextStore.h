@@ -17,4 +17,8 @@ public:
     virtual Status Commit() = 0;
     // Where the store lives, for messages.
     virtual std::string Location() const = 0;
+    // Why what the store holds could not be read when it was loaded (the settings took their
+    // defaults), as the end of a sentence about Location(); empty when it was read, or held
+    // nothing.
+    virtual std::string ReadFailure() { return {}; }
 };

@@ -1,7 +1,7 @@
 // The settings dialog's behaviour: what each event does to the record, the controls' state and
 // the window, in the order the dialog runs it.
-#include "store/SettingsTransfer.h"
 #include "settings/SettingsForm.h"
+#include "store/SettingsTransfer.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -120,6 +120,12 @@ void SettingsForm::Form_Load() {
     }
     window_.ControlChanged(ControlId::cmbObjectTint);
     ShowSettings();
+    if (const std::string failure = store_.ReadFailure(); !failure.empty()) {
+        window_.ShowStoreUnreadable("The stored settings could not be read: " + store_.Location() +
+                                    " " + failure +
+                                    ".\n\nThe dialog shows the defaults. OK asks before it "
+                                    "replaces the file; Cancel leaves it as it is.");
+    }
 }
 
 void SettingsForm::ShowSettings() {
@@ -195,6 +201,14 @@ void SettingsForm::DefaultButton_Click() {
 
 void SettingsForm::cmdOK_Click() {
     if (ended_) return;
+    // What could not be read may still be the user's: it goes only when they say so.
+    if (const std::string failure = store_.ReadFailure(); !failure.empty() && !replaceAllowed_) {
+        window_.AskToReplaceStore("The stored settings could not be read: " + store_.Location() +
+                                  " " + failure +
+                                  ".\n\nReplace them with the settings shown here? What the "
+                                  "file holds now will be lost.");
+        return;
+    }
     const SettingsRecord& s = variables_.SaverSettings;
     // Store order; the tint and the four numbers come from the controls, not the record.
     const SettingsTexts texts{
@@ -214,6 +228,12 @@ void SettingsForm::cmdOK_Click() {
     const std::string location = store_.Location();
     warn_("the settings could not be saved to " + location);
     window_.ShowSaveFailed(location);
+}
+
+void SettingsForm::ReplaceStoreAnswered(bool replace) {
+    if (ended_ || !replace) return;
+    replaceAllowed_ = true;
+    cmdOK_Click();
 }
 
 void SettingsForm::cmdCancel_Click() {

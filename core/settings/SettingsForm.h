@@ -12,11 +12,11 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
+#include "layout/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
 #include "ports/TextStore.h"
 #include "settings/Gradient.h"
-#include "layout/SettingsControls.h"
 
 // The keys a scroll bar takes while it has the focus.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
@@ -31,6 +31,9 @@ public:
     void Form_Load();
     void DefaultButton_Click();
     void cmdOK_Click();
+    // The user's answer to the question whether OK may replace unreadable stored settings:
+    // Yes saves as OK does, No leaves the store and the dialog as they are.
+    void ReplaceStoreAnswered(bool replace);
     void cmdCancel_Click();
     // The close box, OK and Cancel all end here; only the first unload counts.
     void Unload();
@@ -115,4 +118,5 @@ private:
     int32_t currentColour_;
     int32_t newColour_;
     bool ended_ = false;
+    bool replaceAllowed_ = false;  // the user agreed to replace unreadable stored settings
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <vector>
 
 #include "app/PackedColour.h"
@@ -90,6 +91,14 @@ QMessageBox* frmSettings::SaveErrorBox() const {
     return saveError_.data();
 }
 
+QMessageBox* frmSettings::UnreadableNotice() const {
+    return unreadableNotice_.data();
+}
+
+QMessageBox* frmSettings::ReplaceQuestion() const {
+    return replaceQuestion_.data();
+}
+
 // ---------------------------------------------------------------------------------------------
 // What the form asks of the window.
 
@@ -147,6 +156,38 @@ void frmSettings::ShowSaveFailed(const std::string& location) {
     saveError_->setAttribute(Qt::WA_DeleteOnClose);
     saveError_->setWindowModality(Qt::WindowModal);
     saveError_->open();
+}
+
+void frmSettings::ShowStoreUnreadable(const std::string& notice) {
+    if (unreadableNotice_) unreadableNotice_->close();
+    unreadableNotice_ = new QMessageBox(QMessageBox::Warning, windowTitle().trimmed(),
+                                        QString::fromStdString(notice), QMessageBox::Ok, this);
+    unreadableNotice_->setAttribute(Qt::WA_DeleteOnClose);
+    unreadableNotice_->setWindowModality(Qt::WindowModal);
+    // The form loads before the dialog shows: the notice opens over it once it does.
+    if (isVisible()) unreadableNotice_->open();
+}
+
+void frmSettings::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (unreadableNotice_ && !unreadableNotice_->isVisible()) {
+        QMessageBox* notice = unreadableNotice_.data();
+        QTimer::singleShot(0, notice, [notice] { notice->open(); });
+    }
+}
+
+void frmSettings::AskToReplaceStore(const std::string& question) {
+    if (replaceQuestion_) return;  // already asking
+    replaceQuestion_ =
+        new QMessageBox(QMessageBox::Question, windowTitle().trimmed(),
+                        QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, this);
+    replaceQuestion_->setDefaultButton(QMessageBox::No);  // Enter keeps the file
+    replaceQuestion_->setEscapeButton(QMessageBox::No);
+    replaceQuestion_->setAttribute(Qt::WA_DeleteOnClose);
+    replaceQuestion_->setWindowModality(Qt::WindowModal);
+    connect(replaceQuestion_.data(), &QMessageBox::finished, this,
+            [this](int answer) { form_.ReplaceStoreAnswered(answer == QMessageBox::Yes); });
+    replaceQuestion_->open();
 }
 
 void frmSettings::EndProgram(int /*status*/) {

@@ -31,12 +31,17 @@ public:
     const SettingsForm& Form() const { return form_; }
     // The message shown after a failed save, while it is open.
     QMessageBox* SaveErrorBox() const;
+    // The notice that the stored settings could not be read, and the question whether OK may
+    // replace them, while they are open.
+    QMessageBox* UnreadableNotice() const;
+    QMessageBox* ReplaceQuestion() const;
 
 public slots:
     void reject() override;  // Esc
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Enter, wherever the focus is, goes to the form's rule.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +50,8 @@ private:
     void ShowApplicationIcon(ControlId picture) override;
     void ControlChanged(ControlId control) override;
     void ShowSaveFailed(const std::string& location) override;
+    void ShowStoreUnreadable(const std::string& notice) override;
+    void AskToReplaceStore(const std::string& question) override;
     // ProgramEnd
     void EndProgram(int status) override;
 
@@ -52,6 +59,8 @@ private:
     WarningSink warn_;
     ScreenMetrics metrics_;
     QPointer<QMessageBox> saveError_;
+    QPointer<QMessageBox> unreadableNotice_;
+    QPointer<QMessageBox> replaceQuestion_;
     DialogControls controls_;
     SettingsForm form_;
 };

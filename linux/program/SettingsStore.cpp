@@ -43,8 +43,9 @@ std::string DatabaseHome() {
 }
 
 struct ConfigPlace {
-    std::string folder;   // empty when there is none
-    std::string ignored;  // a relative XDG_CONFIG_HOME, which does not count
+    std::string folder;       // empty when there is none
+    std::string ignored;      // a relative XDG_CONFIG_HOME, which does not count
+    std::string ignoredHome;  // a relative HOME, which does not count either
 };
 
 // Where configuration lives under the XDG rules: a relative XDG_CONFIG_HOME is no setting.
@@ -56,8 +57,10 @@ ConfigPlace ConfigFolder() {
         return place;
     }
     if (xdg != nullptr) place.ignored = xdg;
+    // A relative HOME would put the settings under whatever folder the program started in.
     const char* home = std::getenv("HOME");
-    const std::string base = home != nullptr && *home != '\0' ? home : DatabaseHome();
+    if (home != nullptr && *home != '\0' && *home != '/') place.ignoredHome = home;
+    const std::string base = home != nullptr && *home == '/' ? home : DatabaseHome();
     if (!base.empty()) place.folder = base + "/.config";
     return place;
 }
@@ -90,8 +93,13 @@ Outcome<std::optional<std::string>> ReadSettingsFile(const std::string& path) {
     using Result = Outcome<std::optional<std::string>>;
     struct stat before {};
     if (stat(path.c_str(), &before) != 0) {
-        if (errno == ENOENT) return Result(std::nullopt);
-        return Result::Failure("cannot be read (" + SystemReason(errno) + ")");
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return Result::Failure("is a symbolic link that leads nowhere");
+        }
+        if (error == ENOENT) return Result(std::nullopt);
+        return Result::Failure("cannot be read (" + SystemReason(error) + ")");
     }
     if (!S_ISREG(before.st_mode)) return Result::Failure(NotRegular(before.st_mode));
     if (size_t(before.st_size) > kLargestSettingsFile) {
@@ -123,6 +131,10 @@ Outcome<std::optional<std::string>> ReadSettingsFile(const std::string& path) {
         }
     }
     close(fd);
+    // No text editor writes one: this is some other file, whose bytes a rewrite would lose.
+    if (text.find('\0') != std::string::npos) {
+        return Result::Failure("holds a NUL byte, so it is no settings file");
+    }
     return Result(std::optional<std::string>(std::move(text)));
 }
 
@@ -213,6 +225,7 @@ Status ReplaceFile(const std::string& target, const std::string& text,
 SettingsStore::SettingsStore(WarningSink warn) : warn_(std::move(warn)) {
     const ConfigPlace place = ConfigFolder();
     ignoredConfigHome_ = place.ignored;
+    ignoredHome_ = place.ignoredHome;
     if (!place.folder.empty()) {
         path_ = place.folder + kFolder + kFileName;
     } else {
@@ -234,16 +247,34 @@ void SettingsStore::LoadOnce() {
         Warn("XDG_CONFIG_HOME is " + QuotedText(ignoredConfigHome_) +
              ", not an absolute path; ignoring it");
     }
+    if (!ignoredHome_.empty()) {
+        Warn("HOME is " + QuotedText(ignoredHome_) +
+             ", not an absolute path; using the user database's home folder");
+    }
     if (path_.empty()) {
         Warn(nowhere_ + "; using the defaults");
         return;
     }
     const Outcome<std::optional<std::string>> text = ReadSettingsFile(path_);
     if (!text) {
+        // Only a regular file is ever replaced, so only its loss needs the user's word first.
+        struct stat file {};
+        if (stat(path_.c_str(), &file) == 0 && S_ISREG(file.st_mode)) readFailure_ = text.Reason();
         Warn("the settings file " + path_ + " " + text.Reason() + "; using the defaults");
         return;
     }
-    if (text.Value()) values_ = ParseSettingsFile(**text).values;
+    if (!text.Value()) return;
+    SettingsFileText parsed = ParseSettingsFile(**text);
+    for (const std::string& line : parsed.withControls) {
+        Warn("the settings file " + path_ + " has a line with a control character, " +
+             QuotedText(line) + "; ignoring it");
+    }
+    values_ = std::move(parsed.values);
+}
+
+std::string SettingsStore::ReadFailure() {
+    LoadOnce();
+    return readFailure_;
 }
 
 std::optional<std::string> SettingsStore::Read(std::string_view key) {

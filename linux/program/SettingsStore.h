@@ -14,7 +14,8 @@
 class SettingsStore final : public TextStore {
 public:
     // $XDG_CONFIG_HOME/Glimtuck/Glimtuck.ini when that is an absolute path, else under
-    // ~/.config, the home folder being $HOME or the user database's; without one there is no
+    // ~/.config, the home folder being $HOME when that is an absolute path, else the user
+    // database's; without one there is no
     // file, the defaults hold and a save fails. The sink hears why a file was not read or
     // replaced, and what a save dropped from the old file or could not keep.
     explicit SettingsStore(WarningSink warn);
@@ -23,6 +24,7 @@ public:
     void Write(std::string_view key, std::string_view text) override;
     Status Commit() override;
     std::string Location() const override;
+    std::string ReadFailure() override;
 
 private:
     void LoadOnce();
@@ -31,6 +33,8 @@ private:
     std::string path_;               // empty when there is no home folder
     std::string nowhere_;            // why there is no path
     std::string ignoredConfigHome_;  // a relative XDG_CONFIG_HOME, for the warning
+    std::string ignoredHome_;        // a relative HOME, for the warning
+    std::string readFailure_;        // why the file could not be read, when it could not
     WarningSink warn_;
     bool loaded_ = false;
     SettingsValues values_;

@@ -344,12 +344,91 @@ TEST_F(SettingsStoreTest, AFileItMayNotReadGivesTheDefaultsAndSaysSo) {
                          "NumberOfObjects=100\n");
 }
 
+// A settings file that cannot be read gives the defaults and one line naming it and why; a
+// regular one also tells the dialog, which then asks before a save replaces it.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithWhyAndReportedToTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& ini)> make;
+        std::string reason;
+        bool reported;  // the dialog hears of it: a save would replace it
+    };
+    const std::vector<Case> cases = {
+        {"NUL byte",
+         [](const QString& ini) {
+             return WriteFile(ini, QByteArray("[Settings]\nNumberOfObjects=42\0\nMyOwnKey=hello\n",
+                                              45));
+         },
+         "holds a NUL byte, so it is no settings file", true},
+        {"over 1 MiB",
+         [](const QString& ini) {
+             return WriteFile(ini, kStored + QByteArray(int(kLargestSettingsFile), ';'));
+         },
+         "is " + std::to_string(kStored.size() + kLargestSettingsFile) +
+             " bytes, more than a settings file can be (" + std::to_string(kLargestSettingsFile) +
+             ")",
+         true},
+        {"dangling link", [](const QString& ini) { return Link(ini + ".gone", ini); },
+         "is a symbolic link that leads nowhere", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(Folder());
+        QFile::remove(IniPath());
+        ASSERT_TRUE(c.make(IniPath()));
+        const auto before = Identity(IniPath(), false);
+        std::vector<std::string> warnings;
+        SettingsStore store([&](const std::string& line) { warnings.push_back(line); });
+        SettingsRecord record;
+        LoadSettings(store, record, IgnoreWarning);
+        EXPECT_EQ(record, DefaultSettings());
+        EXPECT_EQ(warnings, (std::vector<std::string>{"the settings file " +
+                                                      IniPath().toStdString() + " " + c.reason +
+                                                      "; using the defaults"}));
+        EXPECT_EQ(store.ReadFailure(), c.reported ? c.reason : "");
+        EXPECT_EQ(Identity(IniPath(), false), before);
+    }
+}
+
+// Root reads every file: a child without root's rights meets the modes themselves.
+TEST_F(SettingsStoreTest, AFileWhoseModeForbidsReadingIsReportedToTheDialog) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    ASSERT_EQ(chmod(home_.path().toLocal8Bit().constData(), 0755), 0);
+    for (const mode_t mode : {mode_t(0000), mode_t(0200)}) {
+        SCOPED_TRACE(mode);
+        WriteIni(kStored);
+        ASSERT_EQ(chmod(IniPath().toLocal8Bit().constData(), mode), 0);
+        const std::string heard = InChild([] {
+            SettingsStore store(IgnoreWarning);
+            SettingsRecord record;
+            LoadSettings(store, record, IgnoreWarning);
+            return store.ReadFailure() + "\n" + std::to_string(record.NumberOfObjects) + "\n";
+        });
+        EXPECT_EQ(heard, "cannot be read (Permission denied)\n100\n");
+    }
+}
+
+// A line that a control character spoiled is ignored with a line that shows it masked.
+TEST_F(SettingsStoreTest, ALineWithAControlCharacterIsIgnoredAndSaidSo) {
+    WriteIni("[Settings]\nNumberOfObjects=42\nObjectSize=5\x1b[2J\n");
+    std::vector<std::string> warnings;
+    SettingsStore store([&](const std::string& line) { warnings.push_back(line); });
+    SettingsRecord record;
+    LoadSettings(store, record, IgnoreWarning);
+    EXPECT_EQ(record.NumberOfObjects, 42);
+    EXPECT_EQ(record.ObjectSize, DefaultSettings().ObjectSize);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "the settings file " + IniPath().toStdString() +
+                            " has a line with a control character, \"ObjectSize=5?[2J\"; "
+                            "ignoring it"}));
+    EXPECT_EQ(store.ReadFailure(), "");
+}
+
 // What the old file held beyond the settings does not make a save look failed.
 TEST_F(SettingsStoreTest, AMalformedOldFileIsReplacedWholeAndWhatWasDroppedIsSaidOnce) {
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"comment", "# mine\n[Settings]\nNumberOfObjects=42\n"},
         {"byte-order mark", "\xEF\xBB\xBF[Settings]\nNumberOfObjects=42\n"},
-        {"NUL byte", QByteArray("[Settings]\nNumberOfObjects=42\nJunk\0=1\n", 38)},
         {"random bytes", "\x93\x01\xff\x7f[[=\n\x02\x03\n[Settings]\nNumberOfObjects=42\n"},
         {"other group", "[General]\nx=1\n[Settings]\nNumberOfObjects=42\n"},
     };
@@ -396,6 +475,15 @@ TEST_F(SettingsStoreTest, TheDialogsOkSavesOnlyIntoARegularFile) {
         QPushButton* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"));
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
+        // A regular file that could not be read is replaced only once the user says Yes.
+        if (!target.loads && target.saves) {
+            EXPECT_EQ(ends, 0);
+            EXPECT_EQ(Identity(made, true), before);
+            ASSERT_NE(dialog.ReplaceQuestion(), nullptr);
+            QTest::mouseClick(dialog.ReplaceQuestion()->button(QMessageBox::Yes), Qt::LeftButton);
+        } else {
+            EXPECT_EQ(dialog.ReplaceQuestion(), nullptr);
+        }
 
         EXPECT_EQ(ends, target.saves ? 1 : 0);
         if (target.saves) {
@@ -603,6 +691,33 @@ TEST_F(SettingsStoreTest, OnlyAnAbsoluteXdgConfigHomeIsUsed) {
             EXPECT_EQ(warnings[0],
                       "XDG_CONFIG_HOME is \"" + *c.xdg + "\", not an absolute path; ignoring it");
         }
+    }
+    QDir::setCurrent(previous);
+}
+
+// A relative HOME is no home folder: the user database's is used, never the current folder.
+TEST_F(SettingsStoreTest, ARelativeHomeCountsAsNone) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string expected = std::string(user->pw_dir) + "/.config/Glimtuck/Glimtuck.ini";
+    const QString cwd = home_.path() + "/cwd";
+    ASSERT_TRUE(QDir().mkpath(cwd));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+    for (const char* home : {"relhome", "./relhome", "~"}) {
+        SCOPED_TRACE(home);
+        ScopedEnv variable("HOME", std::string(home));
+        std::vector<std::string> warnings;
+        SettingsStore store([&](const std::string& line) { warnings.push_back(line); });
+        // Only where it is: the test writes nothing outside its own folder.
+        EXPECT_EQ(store.Location(), expected);
+        EXPECT_EQ(store.ReadFailure().find("relhome"), std::string::npos);
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_EQ(warnings[0], "HOME is \"" + std::string(home) +
+                                   "\", not an absolute path; using the user database's home "
+                                   "folder");
+        EXPECT_TRUE(QDir(cwd).isEmpty());
     }
     QDir::setCurrent(previous);
 }

@@ -698,3 +698,41 @@ TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOld
     EXPECT_EQ(ends_, 1);
     EXPECT_EQ(ReadStore()["NumberOfObjects"], "52");
 }
+
+// Settings that could not be read are not lost behind the user's back: the dialog says so as it
+// opens, Enter on OK's question keeps the file, and only Yes replaces it.
+TEST_F(SettingsDialogTest, UnreadableSettingsAreNoticedOnScreenAndReplacedOnlyOnYes) {
+    QDir().mkpath(home_->path() + "/Glimtuck");
+    const QByteArray stored("[Settings]\nNumberOfObjects=42\0\nMyOwnKey=hello\n", 45);
+    {
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(stored), stored.size());
+    }
+    Open();
+    EXPECT_EQ(Box("txtNumberOfObjects"), "100");  // the defaults
+    QTRY_VERIFY(dialog_->UnreadableNotice() != nullptr && dialog_->UnreadableNotice()->isVisible());
+    EXPECT_TRUE(dialog_->UnreadableNotice()->text().contains(IniPath()));
+    EXPECT_TRUE(dialog_->UnreadableNotice()->text().contains("holds a NUL byte"));
+    dialog_->UnreadableNotice()->close();
+
+    // Enter in the dialog is OK; Enter in the question is its default, No.
+    QTest::keyClick(dialog_.get(), Qt::Key_Return);
+    ASSERT_NE(dialog_->ReplaceQuestion(), nullptr);
+    QMessageBox* question = dialog_->ReplaceQuestion();
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    EXPECT_TRUE(question->text().contains(IniPath()));
+    QTest::keyClick(question, Qt::Key_Return);
+    QTRY_VERIFY(dialog_->ReplaceQuestion() == nullptr);
+    EXPECT_EQ(IniBytes(), stored);
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(dialog_->isVisible());
+
+    Click("cmdOK");
+    ASSERT_NE(dialog_->ReplaceQuestion(), nullptr);
+    QTest::mouseClick(dialog_->ReplaceQuestion()->button(QMessageBox::Yes), Qt::LeftButton);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(ReadStore()["NumberOfObjects"], "100");
+    EXPECT_FALSE(IniBytes().contains("MyOwnKey"));
+}

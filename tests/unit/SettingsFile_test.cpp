@@ -29,6 +29,7 @@ TEST(SettingsFile, KeepsTheGroupsKeysAndNamesEverythingElseItDrops) {
         std::string text;
         SettingsValues values;
         std::vector<std::string> dropped;
+        std::vector<std::string> withControls = {};
     };
     const std::vector<Case> cases = {
         {"plain",
@@ -46,7 +47,13 @@ TEST(SettingsFile, KeepsTheGroupsKeysAndNamesEverythingElseItDrops) {
         {"NUL",
          std::string("[Settings]\nJump\0Speed=5\nObjectSize=7\n", 37),
          {{"ObjectSize", "7"}},
+         {std::string("Jump\0Speed=5", 12)},
          {std::string("Jump\0Speed=5", 12)}},
+        {"control character",
+         "[Settings]\nJumpSpeed=5\x1b[2J\n\tObjectSize=7\n",
+         {{"ObjectSize", "7"}},
+         {"JumpSpeed=5\x1b[2J"},
+         {"JumpSpeed=5\x1b[2J"}},
         {"other group",
          "[General]\nx=1\n[Settings]\nJumpSpeed=5\n",
          {{"JumpSpeed", "5"}},
@@ -63,6 +70,7 @@ TEST(SettingsFile, KeepsTheGroupsKeysAndNamesEverythingElseItDrops) {
         const SettingsFileText read = ParseSettingsFile(c.text);
         EXPECT_EQ(read.values, c.values);
         EXPECT_EQ(read.dropped, c.dropped);
+        EXPECT_EQ(read.withControls, c.withControls);
     }
 }
 

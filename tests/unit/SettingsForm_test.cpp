@@ -30,6 +30,12 @@ public:
     void ShowSaveFailed(const std::string& location) override {
         log.push_back("save failed: " + location);
     }
+    void ShowStoreUnreadable(const std::string& notice) override {
+        log.push_back("unreadable: " + notice);
+    }
+    void AskToReplaceStore(const std::string& question) override {
+        log.push_back("ask: " + question);
+    }
     void EndProgram(int status) override {
         log.push_back(status == 0 ? "end" : "end " + std::to_string(status));
     }
@@ -65,6 +71,7 @@ public:
     std::map<std::string, std::string, std::less<>> values;
     std::vector<std::pair<std::string, std::string>> writes;
     bool commitSucceeds = true;
+    std::string readFailure;
 
     std::optional<std::string> Read(std::string_view key) override {
         const auto it = values.find(key);
@@ -80,6 +87,7 @@ public:
         return commitSucceeds ? Succeeded() : Status::Failure("");
     }
     std::string Location() const override { return "/tmp/home/.config/Glimtuck/Glimtuck.ini"; }
+    std::string ReadFailure() override { return readFailure; }
 };
 
 constexpr int32_t kToolkitBackColour = 0xF0F0F0;
@@ -586,6 +594,57 @@ TEST(SettingsForm, AFailedSaveKeepsTheDialogOpenAndSaysWhereItTriedToSave) {
     EXPECT_EQ(d.window.log, Lines{"end"});
     EXPECT_EQ(d.store.values["NumberOfObjects"], "52");
     EXPECT_EQ(d.warnings.size(), 1u);
+}
+
+// Settings that could not be read may still be the user's: the dialog says so as it opens, and
+// OK replaces them only once the user has said Yes.
+TEST(SettingsForm, UnreadableStoredSettingsAreShownAtOnceAndReplacedOnlyOnYes) {
+    Dialog d;
+    d.store.readFailure = "cannot be read (Permission denied)";
+    d.form.Form_Load();
+    ASSERT_FALSE(d.window.log.empty());
+    EXPECT_EQ(d.window.log.back(),
+              "unreadable: The stored settings could not be read: "
+              "/tmp/home/.config/Glimtuck/Glimtuck.ini cannot be read (Permission denied).\n\n"
+              "The dialog shows the defaults. OK asks before it replaces the file; Cancel leaves "
+              "it as it is.");
+    d.window.log.clear();
+
+    d.form.UserPressedEnter(ControlId::txtNumberOfObjects);  // Enter is OK here
+    ASSERT_EQ(d.window.log.size(), 1u);
+    EXPECT_EQ(d.window.log[0].rfind("ask: The stored settings could not be read: "
+                                    "/tmp/home/.config/Glimtuck/Glimtuck.ini cannot be read "
+                                    "(Permission denied).",
+                                    0),
+              0u)
+        << d.window.log[0];
+    EXPECT_TRUE(d.store.writes.empty());
+
+    d.form.ReplaceStoreAnswered(false);
+    EXPECT_TRUE(d.store.writes.empty());
+    EXPECT_FALSE(d.form.Ended());
+    // Asked again on the next OK: a No is not remembered as a Yes.
+    d.window.log.clear();
+    d.form.UserClicked(ControlId::cmdOK);
+    EXPECT_EQ(d.window.log.size(), 1u);
+    EXPECT_TRUE(d.store.writes.empty());
+
+    d.window.log.clear();
+    d.form.ReplaceStoreAnswered(true);
+    EXPECT_EQ(d.Written(), kDefaultTexts);
+    EXPECT_TRUE(d.form.Ended());
+    EXPECT_EQ(d.window.log, (Lines{"end"}));
+}
+
+TEST(SettingsForm, ReadableStoredSettingsAreNeitherNoticedNorAskedAbout) {
+    Dialog d;
+    d.form.Form_Load();
+    d.form.UserClicked(ControlId::cmdOK);
+    for (const std::string& line : d.window.log) {
+        EXPECT_EQ(line.rfind("unreadable", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("ask", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(d.Written(), kDefaultTexts);
 }
 
 TEST(SettingsControls, TheTableDescribesEveryControlInStackingAndTabOrder) {

@@ -188,6 +188,17 @@ void frmSettings::ShowSaveFailed(const std::string& location) {
     MessageBoxW(window_.get(), text.c_str(), L"Glimtuck Settings", MB_OK | MB_ICONWARNING);
 }
 
+void frmSettings::ShowStoreUnreadable(const std::string& notice) {
+    MessageBoxW(window_.get(), Widen(notice).c_str(), L"Glimtuck Settings", MB_OK | MB_ICONWARNING);
+}
+
+void frmSettings::AskToReplaceStore(const std::string& question) {
+    // No is the default button: Enter keeps what the store holds.
+    const int answer = MessageBoxW(window_.get(), Widen(question).c_str(), L"Glimtuck Settings",
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    form_.ReplaceStoreAnswered(answer == IDYES);
+}
+
 void frmSettings::EndProgram(int /*status*/) {
     // The message loop stops before it hands on another message.
     PostQuitMessage(0);

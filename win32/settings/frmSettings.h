@@ -12,9 +12,9 @@
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
+#include "layout/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
-#include "layout/SettingsControls.h"
 #include "settings/SettingsForm.h"
 #include "win32/platform/UniqueHandle.h"
 #include "win32/settings/ColourPictures.h"
@@ -37,6 +37,8 @@ public:
     void ShowApplicationIcon(ControlId picture) override;
     void ControlChanged(ControlId control) override;
     void ShowSaveFailed(const std::string& location) override;
+    void ShowStoreUnreadable(const std::string& notice) override;
+    void AskToReplaceStore(const std::string& question) override;
 
 private:
     // ProgramEnd
