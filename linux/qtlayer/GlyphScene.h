@@ -7,13 +7,13 @@
 
 #include "app/Variables.h"
 #include "app/Warning.h"
-#include "platform/SystemRandom.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphRenderer.h"
 #include "qtlayer/MetricsScreen.h"
 #include "qtlayer/PictographFont.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
+#include "system/SystemRandom.h"
 
 class GlyphScene {
 public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Variables.h"
-#include "platform/SystemRandom.h"
+#include "system/SystemRandom.h"
 #include "x11/platform/X11Server.h"
 #include "qtlayer/GlyphRenderer.h"
 #include "qtlayer/MetricsScreen.h"

@@ -17,10 +17,10 @@
 
 #include "app/Outcome.h"
 #include "app/Warning.h"
-#include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
+#include "system/PointerCounter.h"
 #include "x11/platform/DeviceMotions.h"
 #include "x11/platform/Picture.h"
 #include "qtlayer/ScreenMetrics.h"
