@@ -16,7 +16,7 @@
 #include "ports/SettingsWindow.h"
 #include "ports/TextStore.h"
 #include "settings/Gradient.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 // The keys a scroll bar takes while it has the focus.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 class DialogControls {
 public:

@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 // The face asked for by name; a face that is not installed takes Arial's place-holder.
 QFont DialogFont(const ControlFont& entry);

@@ -11,7 +11,7 @@
 #include "ports/ProgramEnd.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "dialog/DialogControls.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 
 class QMessageBox;

@@ -14,7 +14,7 @@
 #include "geometry/Twips.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 #include "win32/platform/UniqueHandle.h"
 #include "win32/settings/ColourPictures.h"
