@@ -71,6 +71,7 @@ private:
     std::function<void(int)> endProgram_;
     WarningSink warn_;
     ScreenMetrics metrics_;
+    SurfaceScreen screen_;
     GlyphScene scene_;
     ShmFramePainter painter_;
     OutputCover cover_;

@@ -116,6 +116,7 @@ private:
     std::function<void(int)> endProgram_;
     WarningSink warn_;
     ScreenMetrics metrics_;
+    SurfaceScreen screen_;
     GlyphScene scene_;
     SaverForm form_;
     FrameContent content_;
