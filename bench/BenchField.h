@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/Variables.h"
-#include "platform/SystemRandom.h"
 #include "saver/GlyphField.h"
+#include "system/SystemRandom.h"
 
 inline constexpr int kBenchWidth = 1920;
 inline constexpr int kBenchHeight = 1080;

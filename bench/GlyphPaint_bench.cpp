@@ -28,8 +28,9 @@ struct PaintSetup {
         renderer.TakeDamage(field);
     }
     ScreenMetrics metrics;
+    BenchScreen screen;
     Variables variables;
-    GlyphScene scene{variables, metrics, [](const std::string&) {}};
+    GlyphScene scene{variables, metrics, screen, [](const std::string&) {}};
     GlyphField& field = scene.field;
     GlyphRenderer& renderer = scene.renderer;
     QImage target{kBenchWidth, kBenchHeight, QImage::Format_RGB32};

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "layout/SettingsControls.h"
+// A control of the dialog's table (settings/SettingsControls.h); the port needs only its name.
+enum class ControlId;
 
 class SettingsWindow {
 public:

@@ -1,5 +1,5 @@
 // What the start-up asks of a front end: its settings store, its saver window, its settings
-// dialog and its event loop. The order in which they are used is the start-up's (app/Startup.h).
+// dialog and its event loop. The order in which they are used is StartUp's (startup/Startup.h).
 #pragma once
 
 #include "app/Outcome.h"

@@ -1,5 +1,6 @@
 // The glyph field: the Label1 objects with their set-up and the animation tick. Toolkit-free:
-// the window supplies the screen size and the font measurement, and paints what is here.
+// the window's surface gives the screen size, the front end's font the measurement, and the
+// window paints what is here.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "ports/RandomSource.h"
+#include "ports/SaverWindow.h"
 
 // One element of Label1: a self-sizing label showing one character of the pictograph font.
 // Positions and sizes are in twips.
@@ -35,6 +37,19 @@ public:
     virtual ~FieldScreen() = default;
     virtual float WidthTwips() const = 0;
     virtual float HeightTwips() const = 0;
+};
+
+// A saver's field screen: its window's surface, so the glyphs follow monitors that come and go.
+class SurfaceScreen final : public FieldScreen {
+public:
+    explicit SurfaceScreen(const SaverWindow& window) : window_(window) {}
+    float WidthTwips() const override { return static_cast<float>(window_.Surface().WidthTwips()); }
+    float HeightTwips() const override {
+        return static_cast<float>(window_.Surface().HeightTwips());
+    }
+
+private:
+    const SaverWindow& window_;
 };
 
 // The size a self-sizing label takes for one character at a font size.

@@ -10,12 +10,12 @@
 
 #include "app/Variables.h"
 #include "app/Warning.h"
-#include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
+#include "system/PointerCounter.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
 struct AuthorLabel {

@@ -1,7 +1,7 @@
 // The settings dialog's behaviour: what each event does to the record, the controls' state and
 // the window, in the order the dialog runs it.
 #include "settings/SettingsForm.h"
-#include "store/SettingsTransfer.h"
+#include "startup/SettingsTransfer.h"
 
 #include <cmath>
 #include <stdexcept>

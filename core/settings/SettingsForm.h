@@ -12,7 +12,7 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
 #include "ports/TextStore.h"

@@ -4,7 +4,7 @@
 // reaches every value of the range, the thumb trailing the pointer.
 #pragma once
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 class ThumbDrag {
 public:

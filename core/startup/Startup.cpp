@@ -2,8 +2,8 @@
 #include "startup/Startup.h"
 
 #include "app/SaverSettings.h"
-#include "store/SettingsTransfer.h"
 #include "saver/SaverForm.h"
+#include "startup/SettingsTransfer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "geometry/Twips.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 class QDialog;
 class QObject;

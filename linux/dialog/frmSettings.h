@@ -9,7 +9,7 @@
 
 #include "app/Warning.h"
 #include "dialog/DialogControls.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "settings/SettingsForm.h"

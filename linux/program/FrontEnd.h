@@ -8,9 +8,9 @@
 
 #include "app/Warning.h"
 #include "linux/LinuxStartup.h"
-#include "platform/PointerCounter.h"
 #include "ports/StartupParts.h"
 #include "program/SettingsStore.h"
+#include "system/PointerCounter.h"
 #include "x11/platform/HostWindow.h"
 
 class frmMain;

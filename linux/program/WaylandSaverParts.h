@@ -12,7 +12,7 @@
 #include "app/Warning.h"
 #include "linux/LinuxStartup.h"
 #include "linux/SaverFrontEnd.h"
-#include "platform/PointerCounter.h"
+#include "system/PointerCounter.h"
 
 class QGuiApplication;
 class SaverForm;

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "app/Variables.h"
-#include "platform/SystemRandom.h"
+#include "system/SystemRandom.h"
 #include "x11/platform/X11Server.h"
 #include "qtlayer/GlyphRenderer.h"
-#include "qtlayer/MetricsScreen.h"
 #include "qtlayer/PictographFont.h"
 #include "x11/saver/XRenderFrames.h"
 #include "saver/GlyphField.h"
@@ -46,6 +45,17 @@ QImage Backdrop() {
     }
     return picture;
 }
+
+// The field's screen as the saver window's surface gives it: the metrics, read at every use.
+class MetricsView final : public FieldScreen {
+public:
+    explicit MetricsView(const ScreenMetrics& metrics) : metrics_(metrics) {}
+    float WidthTwips() const override { return static_cast<float>(metrics_.WidthTwips()); }
+    float HeightTwips() const override { return static_cast<float>(metrics_.HeightTwips()); }
+
+private:
+    const ScreenMetrics& metrics_;
+};
 
 // Frames from the server, the way the saver window routes them: Qt leaves the window alone and
 // hands each exposed region to the back end.
@@ -150,7 +160,7 @@ protected:
 
     ScreenMetrics metrics;
     Variables variables;
-    MetricsScreen screen{metrics};
+    MetricsView screen{metrics};
     SystemRandom random{1234};
     SystemDayClock clock;
     WarningSink ignore = [](const std::string&) {};

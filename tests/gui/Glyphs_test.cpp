@@ -88,6 +88,16 @@ struct OneGlyphField {
     public:
         float SecondsSinceMidnight() override { return 0; }
     };
+    // The screen as a saver window's surface gives it: the metrics, read at every use.
+    class MetricsView final : public FieldScreen {
+    public:
+        explicit MetricsView(const ScreenMetrics& metrics) : metrics_(metrics) {}
+        float WidthTwips() const override { return static_cast<float>(metrics_.WidthTwips()); }
+        float HeightTwips() const override { return static_cast<float>(metrics_.HeightTwips()); }
+
+    private:
+        const ScreenMetrics& metrics_;
+    };
 
     explicit OneGlyphField(int16_t objects = 1, bool setUp = true) {
         metrics.geometry = QRect(0, 0, 640, 480);
@@ -97,10 +107,11 @@ struct OneGlyphField {
         if (setUp) field.SetUp();
     }
     ScreenMetrics metrics;
+    MetricsView screen{metrics};
     Variables variables;
     Fixed random;
     Clock clock;
-    GlyphScene scene{variables, metrics, IgnoreWarning, &random, &clock};
+    GlyphScene scene{variables, metrics, screen, IgnoreWarning, &random, &clock};
     PictographFont& font = scene.font;
     GlyphField& field = scene.field;
     GlyphRenderer& renderer = scene.renderer;
@@ -278,7 +289,7 @@ struct ManyGlyphField : OneGlyphField {
         field.SetUp();
     }
     Lcg lcg;
-    GlyphScene lcgScene{variables, metrics, IgnoreWarning, &lcg, &clock};
+    GlyphScene lcgScene{variables, metrics, screen, IgnoreWarning, &lcg, &clock};
     GlyphField& field = lcgScene.field;
     GlyphRenderer& renderer = lcgScene.renderer;
 

@@ -23,10 +23,10 @@
 
 #include "FailingWrites.h"
 #include "Warnings.h"
-#include "store/SettingsTransfer.h"
 #include "app/Variables.h"
 #include "program/SettingsStore.h"
 #include "dialog/frmSettings.h"
+#include "startup/SettingsTransfer.h"
 
 namespace {
 

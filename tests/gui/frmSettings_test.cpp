@@ -28,11 +28,11 @@
 
 #include "FailingWrites.h"
 #include "Warnings.h"
-#include "store/SettingsTransfer.h"
 #include "app/Variables.h"
 #include "program/SettingsStore.h"
 #include "qtlayer/ApplicationIcon.h"
 #include "dialog/frmSettings.h"
+#include "startup/SettingsTransfer.h"
 
 namespace {
 

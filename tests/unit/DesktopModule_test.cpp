@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "snapshot/DesktopModule.h"
+#include "saver/DesktopModule.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "ScriptedRandom.h"
 #include "app/PackedColour.h"
-#include "platform/SystemRandom.h"
 #include "saver/PictographTable.h"
+#include "system/SystemRandom.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/DecimalText.h"
 #include "app/SaverSettings.h"
-#include "store/SettingsTransfer.h"
+#include "startup/SettingsTransfer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The real random source and time-of-day clock.
-#include "platform/SystemRandom.h"
+#include "system/SystemRandom.h"
 
 #include <gtest/gtest.h>
 

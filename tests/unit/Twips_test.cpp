@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 namespace {
 

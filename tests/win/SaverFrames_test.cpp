@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/Variables.h"
-#include "platform/SystemRandom.h"
 #include "saver/LabelGeometry.h"
+#include "system/SystemRandom.h"
 #include "win32/platform/ComApartment.h"
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/DibSection.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RootPattern.xbm"
-#include "snapshot/DesktopModule.h"
+#include "saver/DesktopModule.h"
 #include "win32/platform/DibSection.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/SaverSettings.h"
-#include "store/SettingsTransfer.h"
+#include "startup/SettingsTransfer.h"
 
 namespace {
 

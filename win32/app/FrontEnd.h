@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/Warning.h"
-#include "platform/PointerCounter.h"
 #include "ports/StartupParts.h"
+#include "system/PointerCounter.h"
 #include "win32/app/SettingsStore.h"
 #include "win32/platform/ComApartment.h"
 

@@ -35,7 +35,8 @@ frmMain::frmMain(HINSTANCE instance, Variables& variables, PointerCounter& point
       scale_(ScreenScale()),
       font_(instance, warn),
       sizes_(font_, scale_),
-      field_(variables, *this, sizes_, random_, clock_, warn),
+      screen_(*this),
+      field_(variables, screen_, sizes_, random_, clock_, warn),
       loop_(countTicks),
       form_(*this, loop_, *this, variables, pointer, field_, warn),
       painter_(desktop_, scale_, field_, form_.Author(), loop_.Report(), warn) {

@@ -9,20 +9,20 @@
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
-#include "platform/PointerCounter.h"
-#include "platform/SystemRandom.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverWindow.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
 #include "saver/SaverForm.h"
+#include "system/PointerCounter.h"
+#include "system/SystemRandom.h"
 #include "win32/platform/DesktopArea.h"
 #include "win32/platform/UniqueHandle.h"
 #include "win32/saver/MessageLoop.h"
 #include "win32/saver/PictographFont.h"
 #include "win32/saver/SaverPainter.h"
 
-class frmMain final : private SaverWindow, private ProgramEnd, private FieldScreen {
+class frmMain final : private SaverWindow, private ProgramEnd {
 public:
     // With countTicks, the benchmark's report counts where the time goes.
     frmMain(HINSTANCE instance, Variables& variables, PointerCounter& pointer, WarningSink warn,
@@ -58,9 +58,6 @@ private:
     void Repaint() override;
     // ProgramEnd
     void EndProgram(int status) override;
-    // FieldScreen
-    float WidthTwips() const override { return static_cast<float>(Surface().WidthTwips()); }
-    float HeightTwips() const override { return static_cast<float>(Surface().HeightTwips()); }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
@@ -75,6 +72,7 @@ private:
     SystemDayClock clock_;
     PictographFont font_;
     LabelSizes sizes_;
+    SurfaceScreen screen_;
     GlyphField field_;
     MessageLoop loop_;
     SaverForm form_;

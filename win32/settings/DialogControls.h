@@ -13,7 +13,7 @@
 
 #include "app/Outcome.h"
 #include "geometry/Twips.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 #include "win32/platform/UniqueHandle.h"
 

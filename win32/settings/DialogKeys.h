@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 #include "win32/settings/DialogControls.h"
 

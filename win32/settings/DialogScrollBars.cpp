@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
-#include "layout/SettingsControls.h"
+#include "settings/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
 #include "settings/SettingsForm.h"

@@ -3,7 +3,7 @@
 
 #include "app/Outcome.h"
 #include "ports/GraphicsLayer.h"
-#include "snapshot/DesktopModule.h"
+#include "saver/DesktopModule.h"
 
 // A picture of the whole desktop that holds a bitmap; or the reason there is none.
 Outcome<PictureRef> SnapDesktop();

@@ -53,7 +53,8 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
       surface_(surface),
       endProgram_(std::move(endProgram)),
       warn_(warn),
-      scene_(variables, metrics_, warn),
+      screen_(*this),
+      scene_(variables, metrics_, screen_, warn),
       cover_(
           connection, RoleOf(surface), kTryOutSize,
           [this](const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects) {

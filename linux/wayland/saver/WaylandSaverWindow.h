@@ -12,13 +12,13 @@
 #include "app/Variables.h"
 #include "app/Warning.h"
 #include "linux/SaverFrontEnd.h"
-#include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"
 #include "saver/SaverForm.h"
+#include "system/PointerCounter.h"
 #include "wayland/saver/OutputCover.h"
 #include "wayland/saver/SeatInput.h"
 #include "wayland/saver/ShmFramePainter.h"
@@ -71,6 +71,7 @@ private:
     std::function<void(int)> endProgram_;
     WarningSink warn_;
     ScreenMetrics metrics_;
+    SurfaceScreen screen_;
     GlyphScene scene_;
     ShmFramePainter painter_;
     OutputCover cover_;

@@ -17,10 +17,10 @@
 
 #include "app/Outcome.h"
 #include "app/Warning.h"
-#include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
+#include "system/PointerCounter.h"
 #include "x11/platform/DeviceMotions.h"
 #include "x11/platform/Picture.h"
 #include "qtlayer/ScreenMetrics.h"
@@ -116,6 +116,7 @@ private:
     std::function<void(int)> endProgram_;
     WarningSink warn_;
     ScreenMetrics metrics_;
+    SurfaceScreen screen_;
     GlyphScene scene_;
     SaverForm form_;
     FrameContent content_;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Outcome.h"
+#include "saver/DesktopModule.h"
 #include "x11/platform/Picture.h"
-#include "snapshot/DesktopModule.h"
 
 class QScreen;
 

@@ -1,5 +1,5 @@
 // LoadSettings and SaveSettings over any per-user text store.
-#include "store/SettingsTransfer.h"
+#include "startup/SettingsTransfer.h"
 
 #include "app/DecimalText.h"
 #include "app/QuotedText.h"

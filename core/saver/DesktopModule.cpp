@@ -1,5 +1,5 @@
 // The desktop snapshot: size arithmetic, the copy's call order, and the picture's making.
-#include "snapshot/DesktopModule.h"
+#include "saver/DesktopModule.h"
 
 #include <cmath>
 #include <limits>
