@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Warning.h"
 
@@ -51,4 +52,21 @@ constexpr SettingsRecord DefaultSettings() {
         record.*key.field = key.defaultValue;
     }
     return record;
+}
+
+// One setting given for a single run (a command-line option): laid over the loaded record and
+// never stored.
+struct SettingValue {
+    int16_t SettingsRecord::*field;
+    int16_t value;
+
+    friend bool operator==(const SettingValue&, const SettingValue&) = default;
+};
+using SettingValues = std::vector<SettingValue>;
+
+// In the order given, so a later value of a setting wins.
+inline void ApplySettingValues(const SettingValues& values, SettingsRecord& record) {
+    for (const SettingValue& v : values) {
+        record.*v.field = v.value;
+    }
 }

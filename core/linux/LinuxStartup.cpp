@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "app/QuotedText.h"
 #include "linux/HostWindowId.h"
+#include "linux/RunOptions.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ Outcome<std::optional<LinuxStart>> LinuxSwitch(const std::vector<std::string>& a
             const Outcome<uint32_t> id = ParseWindowId(arguments[1], std::string(form.text) + " ");
             if (!id) return Outcome<std::optional<LinuxStart>>::Failure(id.Reason());
             start.windowId = *id;
+            start.switchWords = 2;
         }
         return std::optional<LinuxStart>(start);
     }
@@ -53,6 +56,7 @@ Outcome<std::optional<LinuxStart>> LinuxSwitch(const std::vector<std::string>& a
 
 std::string UsageText() {
     return "Usage: glimtuck [/s | /p | -root | --window-id ID | --window | --help | --version]\n"
+           "                [OPTION...]\n"
            "A screensaver: pictograph glyphs hopping over a solid colour or the desktop.\n"
            "\n"
            "  /s, -root       run the saver full screen (inside XSCREENSAVER_WINDOW when a host\n"
@@ -65,6 +69,10 @@ std::string UsageText() {
            "  --version       print the version\n"
            "  (none)          open the settings dialog; any other switch does the same\n"
            "\n"
+           "Options, after a run switch (/s, -root, --window-id ID, --window), for that run\n"
+           "only; the settings file is left as it is:\n" +
+           RunOptionsUsage() +
+           "\n"
            "Settings: $XDG_CONFIG_HOME/Glimtuck/Glimtuck.ini (~/.config/Glimtuck/Glimtuck.ini).\n"
            "See glimtuck(6).\n";
 }
@@ -74,4 +82,11 @@ Status RefuseDialogUnderHost(Mode mode, bool hostNamed, std::string_view argumen
     return Status::Failure("unknown switch \"" + std::string(argumentText) +
                            "\" under a screensaver host (XSCREENSAVER_WINDOW is set); not "
                            "starting");
+}
+
+std::optional<std::string> DialogNotice(Mode mode, std::string_view argumentText) {
+    if (mode != Mode::Configure || argumentText.empty() || TakeSwitch(argumentText) == "/c")
+        return std::nullopt;
+    return QuotedText(argumentText) +
+           " is not a run switch (those are /s and --root): opening the settings dialog";
 }

@@ -2,6 +2,7 @@
 // forms, the usage text, and what a screensaver host forbids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct LinuxStart {
     Mode mode = Mode::Run;
     RunSurface surface = RunSurface::Screen;
     uint32_t windowId = 0;  // NamedWindow only
+    // The words the form takes (the window id is one): the run options follow them.
+    std::size_t switchWords = 1;
 };
 
 // XScreenSaver's habitual forms, consulted before the host's switch table on Linux, as the
@@ -41,9 +44,14 @@ struct LinuxStart {
 // window.
 Outcome<std::optional<LinuxStart>> LinuxSwitch(const std::vector<std::string>& arguments);
 
-// What --help prints: the switches, the settings file and where the dialog is.
+// What --help prints: the switches, the run options, the settings file and where the dialog is.
 std::string UsageText();
 
 // Under a screensaver host (its window variable set) no switch may open the dialog over the
 // host's screen: a mode that would is refused with one line naming the argument text.
 Status RefuseDialogUnderHost(Mode mode, bool hostNamed, std::string_view argumentText);
+
+// A switch that opens the dialog though it was perhaps meant to run the saver ("-s",
+// "--fullscreen") gets one line naming the run switches; no switch at all, and "/c", which asks
+// for the dialog, get none.
+std::optional<std::string> DialogNotice(Mode mode, std::string_view argumentText);

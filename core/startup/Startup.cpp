@@ -12,8 +12,10 @@ constexpr int kCannotStart = 1;
 
 }  // namespace
 
-int StartUp(Mode mode, StartupParts& parts, Variables& variables, const WarningSink& warn) {
+int StartUp(Mode mode, StartupParts& parts, Variables& variables, const WarningSink& warn,
+            const SettingValues& given) {
     LoadSettings(parts.Store(), variables.SaverSettings, warn);
+    ApplySettingValues(given, variables.SaverSettings);
 
     // Preview shows nothing and leaves the pointer alone: no window is made at all.
     if (mode == Mode::Preview) return kEndedAtOnce;

@@ -1,5 +1,6 @@
 // Entry of the Linux program: the conventions read before the switch (--help, --version,
-// XScreenSaver's forms, a host's refusals), then the start-up every front end runs.
+// XScreenSaver's forms, a host's refusals), the run options after it, then the start-up every
+// front end runs.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -11,8 +12,9 @@
 #include "app/Warning.h"
 #include "linux/HostWindowId.h"
 #include "linux/LinuxStartup.h"
-#include "program/FrontEnd.h"
+#include "linux/RunOptions.h"
 #include "program/Process.h"
+#include "program/FrontEnd.h"
 #include "startup/Startup.h"
 
 int main(int argc, char* argv[]) {
@@ -47,11 +49,24 @@ int main(int argc, char* argv[]) {
         warn(allowed.Reason());
         return 1;
     }
+    if (const std::optional<std::string> notice = DialogNotice(mode, argumentText)) warn(*notice);
+    // The options after a run switch: this run's settings over the stored ones, never stored.
+    SettingValues given;
+    if (mode == Mode::Run) {
+        const Outcome<RunOptions> options =
+            RunOptionsAfterSwitch(arguments, form ? form->switchWords : 1);
+        if (!options) {
+            warn(options.Reason() + "; not starting");
+            return 1;
+        }
+        if (!options->notice.empty()) warn(options->notice);
+        given = options->values;
+    }
     // The saver ends the same way, full screen or in a host's window, however it is asked to.
     if (mode == Mode::Run) EndQuietlyOnTermination();
 
     static char programName[] = "glimtuck";
     FrontEnd parts(argc > 0 ? argv[0] : programName, form, warn);
     Variables variables;
-    EndProgram(StartUp(mode, parts, variables, warn));
+    EndProgram(StartUp(mode, parts, variables, warn, given));
 }

@@ -1,5 +1,5 @@
-// The Linux conventions around the switch: --help and --version, XScreenSaver's forms, and what a
-// screensaver host forbids.
+// The Linux conventions around the switch: --help and --version, XScreenSaver's forms, what a
+// screensaver host forbids, and the line for a switch that opens the dialog.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -52,7 +52,7 @@ TEST(LinuxStartup, XScreenSaversFormsComeBeforeTheSwitchTable) {
         {{"-root"}, true, RunSurface::Screen, 0},
         {{"--root"}, true, RunSurface::Screen, 0},
         {{"-root", "/p"}, true, RunSurface::Screen, 0},
-        {{"--window-id", "0x2a00007"}, true, RunSurface::NamedWindow, 0x2a00007},
+        {{"--window-id", "0x2a00007", "--size", "5"}, true, RunSurface::NamedWindow, 0x2a00007},
         {{"-window-id", "4242"}, true, RunSurface::NamedWindow, 4242},
         {{"--window-id", " 0X1F "}, true, RunSurface::NamedWindow, 0x1f},
         {{"--window"}, true, RunSurface::OwnWindow, 0},
@@ -74,6 +74,8 @@ TEST(LinuxStartup, XScreenSaversFormsComeBeforeTheSwitchTable) {
         EXPECT_EQ((*start)->mode, Mode::Run);
         EXPECT_EQ((*start)->surface, c.surface);
         EXPECT_EQ((*start)->windowId, c.windowId);
+        // The run options begin after the form's own words.
+        EXPECT_EQ((*start)->switchWords, c.surface == RunSurface::NamedWindow ? 2u : 1u);
     }
 }
 
@@ -92,5 +94,26 @@ TEST(LinuxStartup, AWindowIdThatNamesNoWindowIsRefusedWithTheReason) {
         const auto start = LinuxSwitch(arguments);
         ASSERT_FALSE(start);
         EXPECT_EQ(start.Reason(), reason);
+    }
+}
+
+// A switch that opens the dialog where the saver was perhaps meant says so in one line.
+TEST(LinuxStartup, ASwitchThatOpensTheDialogSaysWhichSwitchesRun) {
+    const std::vector<std::tuple<Mode, std::string, bool>> cases = {
+        // mode, argument text, a notice
+        {Mode::Configure, "-s", true},       {Mode::Configure, "--fullscreen", true},
+        {Mode::Configure, "-S", true},       {Mode::Configure, "--objects 50", true},
+        {Mode::Configure, "", false},        {Mode::Configure, "/c", false},
+        {Mode::Configure, "/C:1234", false}, {Mode::Run, "/s", false},
+        {Mode::Run, "--root", false},        {Mode::Preview, "/p", false},
+    };
+    for (const auto& [mode, text, noticed] : cases) {
+        SCOPED_TRACE(text);
+        const std::optional<std::string> notice = DialogNotice(mode, text);
+        ASSERT_EQ(notice.has_value(), noticed);
+        if (!noticed) continue;
+        EXPECT_EQ(*notice, "\"" + text +
+                               "\" is not a run switch (those are /s and --root): opening the "
+                               "settings dialog");
     }
 }

@@ -1,6 +1,7 @@
 // The start-up sequence over recording parts: the settings are read first in every mode, preview
 // makes no window, the run path covers the surface, the configure path hides the saver window
-// before the dialog opens, and a part that cannot be made ends the program with one line.
+// before the dialog opens, a part that cannot be made ends the program with one line, and values
+// given for the run lie over the loaded ones.
 #include "startup/Startup.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,13 @@ public:
         if (key == "OverallSpeed") return "900";
         return std::nullopt;
     }
-    void Write(std::string_view, std::string_view) override {}
-    Status Commit() override { return Succeeded(); }
+    void Write(std::string_view key, std::string_view) override {
+        log_.push_back("Write " + std::string(key));
+    }
+    Status Commit() override {
+        log_.push_back("Commit");
+        return Succeeded();
+    }
     std::string Location() const override { return "memory"; }
 
 private:
@@ -170,4 +176,19 @@ TEST(Startup, APartThatCannotBeMadeEndsTheProgramWithItsLine) {
                   1);
         EXPECT_EQ(warnings, Log{"the settings dialog could not be made"});
     }
+}
+
+// Values given for the run lie over the loaded ones, the last given winning, and reach no store.
+TEST(Startup, GivenValuesLieOverTheLoadedSettingsAndAreNotStored) {
+    Parts parts;
+    Variables variables;
+    const SettingValues given = {{&SettingsRecord::OverallSpeed, 1000},
+                                 {&SettingsRecord::NumberOfObjects, 3},
+                                 {&SettingsRecord::OverallSpeed, 991}};
+    EXPECT_EQ(StartUp(
+                  Mode::Run, parts, variables, [](const std::string&) {}, given),
+              7);
+    EXPECT_EQ(parts.log,
+              Then(Reads(), {"OpenSaverWindow run", "StartTimer(10)", "Show", "RunEvents"}));
+    EXPECT_EQ(variables.SaverSettings.NumberOfObjects, 3);
 }
