@@ -22,10 +22,6 @@ constexpr int kMonitorHeight = 768;
 constexpr int kNameWidth = 113;
 constexpr int kNameHeight = 17;
 
-bool DarkGreen(Rgb p) {
-    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
-}
-
 struct Census {
     int back = 0;    // the back colour
     int glyphs = 0;  // far from both the back colour and the root's
@@ -42,7 +38,7 @@ Census Look(const e2e::Image& monitor) {
             if (e2e::Near(p, kBack, 2)) {
                 ++c.back;
             } else if (inName) {
-                c.name += DarkGreen(p);
+                c.name += e2e::DarkGreen(p);
             } else if (!e2e::Near(p, kBack, 60) && !e2e::Near(p, kRoot, 20)) {
                 ++c.glyphs;
             }
