@@ -43,27 +43,15 @@ std::string Hex(Window w) {
     return text;
 }
 
-bool DarkGreen(Rgb p) {
-    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
-}
-
 // Pixels of the maker's dark green inside the bottom-right corner of the area.
 int NameInCorner(const e2e::Image& area) {
     int green = 0;
     for (int y = area.height - kNameHeight; y < area.height; ++y) {
         for (int x = area.width - kNameWidth; x < area.width; ++x) {
-            if (y >= 0 && x >= 0 && DarkGreen(area.At(x, y))) ++green;
+            if (y >= 0 && x >= 0 && e2e::DarkGreen(area.At(x, y))) ++green;
         }
     }
     return green;
-}
-
-int Count(const e2e::Image& area, Rgb colour, int tol) {
-    int n = 0;
-    for (uint32_t p : area.pixels) {
-        n += e2e::Near(Rgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)}, colour, tol);
-    }
-    return n;
 }
 
 class HostE2E : public ::testing::Test {
@@ -109,7 +97,7 @@ protected:
     // its bottom-right corner.
     bool DrawnInHost(Rgb back = kBack) const {
         const e2e::Image area = GrabHost();
-        return Count(area, back, 2) > area.width * area.height / 2 && NameInCorner(area) > 10;
+        return area.CountNear(back, 2) > area.width * area.height / 2 && NameInCorner(area) > 10;
     }
 
     // Every pixel outside the host's window is the root's colour.
@@ -222,7 +210,7 @@ TEST_F(HostE2E, AHostWindowOfTheLargestSizeIsDrawnAtMostScreenSized) {
     // The surface ends at the screen's edge: the back colour over it, the name in its corner.
     const auto drawn = [&] {
         const e2e::Image screen = server.GrabScreen();
-        return Count(screen, kBack, 2) > screen.width * screen.height / 2 &&
+        return screen.CountNear(kBack, 2) > screen.width * screen.height / 2 &&
                NameInCorner(screen) > 10;
     };
     ASSERT_TRUE(e2e::WaitUntil(drawn, 20s, 100ms)) << saver->Stderr();
@@ -344,9 +332,9 @@ TEST_F(HostE2E, OnAScaledDisplayTheDrawingStillCoversTheHostsWindowExactly) {
         int green = 0;
         for (int y = area.height - 2 * kNameHeight; y < area.height; ++y) {
             for (int x = 0; x < area.width; ++x)
-                green += DarkGreen(area.At(x, y));
+                green += e2e::DarkGreen(area.At(x, y));
         }
-        return Count(area, kBack, 2) > area.width * area.height * 9 / 10 &&
+        return area.CountNear(kBack, 2) > area.width * area.height * 9 / 10 &&
                e2e::Near(area.At(area.width - 1, area.height - 1), kBack, 2) &&
                e2e::Near(area.At(0, 0), kBack, 2) && green > 10;
     };

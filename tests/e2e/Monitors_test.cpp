@@ -22,10 +22,6 @@ constexpr int kMonitorHeight = 768;
 constexpr int kNameWidth = 113;
 constexpr int kNameHeight = 17;
 
-bool DarkGreen(Rgb p) {
-    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
-}
-
 struct Census {
     int back = 0;    // the back colour
     int glyphs = 0;  // far from both the back colour and the root's
@@ -42,7 +38,7 @@ Census Look(const e2e::Image& monitor) {
             if (e2e::Near(p, kBack, 2)) {
                 ++c.back;
             } else if (inName) {
-                c.name += DarkGreen(p);
+                c.name += e2e::DarkGreen(p);
             } else if (!e2e::Near(p, kBack, 60) && !e2e::Near(p, kRoot, 20)) {
                 ++c.glyphs;
             }
@@ -80,19 +76,28 @@ bool CoveredWithGlyphs(const Census& c) {
 
 }  // namespace
 
-TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
-    std::string why;
-    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
-    if (!server) GTEST_SKIP() << why;
-    ASSERT_TRUE(server->Ok()) << why;
-    // Two monitors side by side, the left one primary.
-    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
-    ASSERT_TRUE(
-        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
-                       "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
-    server->ReadSize();
-    ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
-    ASSERT_EQ(server->Height(), kMonitorHeight);
+// An Xorg server of two monitors side by side, the left one primary; skipped, saying why, where
+// none can run.
+class MonitorsE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        server = e2e::Xvfb::DummyXorg(why);
+        if (!server) GTEST_SKIP() << why;
+        ASSERT_TRUE(server->Ok()) << why;
+        ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
+        ASSERT_TRUE(
+            server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
+                           "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
+        server->ReadSize();
+        ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
+        ASSERT_EQ(server->Height(), kMonitorHeight);
+    }
+
+    std::unique_ptr<e2e::Xvfb> server;
+};
+
+TEST_F(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     server->SetRootColour(kRoot);
 
     e2e::ConfigHome config;
@@ -136,17 +141,7 @@ TEST(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     EXPECT_TRUE(saver.Running());
 }
 
-TEST(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
-    std::string why;
-    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
-    if (!server) GTEST_SKIP() << why;
-    ASSERT_TRUE(server->Ok()) << why;
-    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 1024x768"));
-    ASSERT_TRUE(
-        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 --primary "
-                       "--output DUMMY1 --mode 1024x768 --pos 1024x0"));
-    server->ReadSize();
-    ASSERT_EQ(server->Width(), 2 * kMonitorWidth);
+TEST_F(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
     // In the far corner of the right monitor, so the changes below keep moving the pointer onto
     // what is left: the left monitor, ever smaller modes of it, the smallest screen.
     server->MovePointer(2 * kMonitorWidth - 1, kMonitorHeight - 1);

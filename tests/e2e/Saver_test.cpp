@@ -58,8 +58,7 @@ TEST_F(SaverE2E, CoversTheScreenInTheBackColourWithTheMakersNameAndNoPointer) {
     for (int y = 0; y < screen.height; ++y) {
         for (int x = 0; x < screen.width; ++x) {
             const Rgb p = screen.At(x, y);
-            const bool darkGreen = p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
-            if (!darkGreen) continue;
+            if (!e2e::DarkGreen(p)) continue;
             if (x >= screen.width - 113 && y >= screen.height - 17) {
                 ++green;
             } else {

@@ -50,10 +50,6 @@ bool InTemplateArea(int x, int y) {
     return x < kTemplateArea && y < kTemplateArea;
 }
 
-bool DarkGreen(const Rgb& p) {
-    return p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
-}
-
 class SnapshotE2E : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.Ok()) << "Xvfb did not start"; }
@@ -76,7 +72,7 @@ protected:
                                 kLabelAreaWidth, kLabelAreaHeight);
                 for (int y = 0; y < corner.height; ++y) {
                     for (int x = 0; x < corner.width; ++x) {
-                        if (DarkGreen(corner.At(x, y))) return true;
+                        if (e2e::DarkGreen(corner.At(x, y))) return true;
                     }
                 }
                 return false;

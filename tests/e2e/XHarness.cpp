@@ -10,6 +10,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include "XHarness.h"
+#include "XPixels.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +20,6 @@
 namespace e2e {
 
 namespace {
-
-int ShiftOf(unsigned long mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1UL) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
 
 // While it lives, a request about a window that is gone fails by itself instead of ending the
 // test: other clients' windows (the program's among them) may go at any moment, also between
@@ -61,26 +53,6 @@ private:
 };
 
 }  // namespace
-
-bool Near(const Rgb& a, const Rgb& b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-Rgb Image::At(int x, int y) const {
-    const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
-    return Rgb{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-}
-
-bool Image::SavePpm(const std::filesystem::path& path) const {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (uint32_t p : pixels) {
-        const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
-        out.write(rgb, 3);
-    }
-    return bool(out);
-}
 
 Xvfb::Xvfb(int width, int height, int depth) : support::XServer(width, height, depth) {
     if (Started()) display_ = XOpenDisplay(Name().c_str());
@@ -165,24 +137,7 @@ Window Xvfb::Root() const {
 }
 
 Image Xvfb::Grab(int x, int y, int w, int h) const {
-    Image image;
-    XImage* xi = XGetImage(display_, Root(), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (xi == nullptr) return image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(size_t(w) * size_t(h));
-    const int rs = ShiftOf(xi->red_mask), gs = ShiftOf(xi->green_mask), bs = ShiftOf(xi->blue_mask);
-    for (int row = 0; row < h; ++row) {
-        for (int col = 0; col < w; ++col) {
-            const unsigned long p = XGetPixel(xi, col, row);
-            const uint32_t r = uint32_t((p & xi->red_mask) >> rs) & 0xFF;
-            const uint32_t g = uint32_t((p & xi->green_mask) >> gs) & 0xFF;
-            const uint32_t b = uint32_t((p & xi->blue_mask) >> bs) & 0xFF;
-            image.pixels[size_t(row) * size_t(w) + size_t(col)] = (r << 16) | (g << 8) | b;
-        }
-    }
-    XDestroyImage(xi);
-    return image;
+    return support::GrabRoot(display_, x, y, w, h);
 }
 
 std::vector<Window> Xvfb::MappedTopLevels() const {

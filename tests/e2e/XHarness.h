@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Pixels.h"
 #include "SaverProcess.h"
 #include "XServer.h"
 
@@ -22,23 +23,13 @@
 
 namespace e2e {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// Within tol levels per channel.
-bool Near(const Rgb& a, const Rgb& b, int tol);
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
-    Rgb At(int x, int y) const;
-    bool Empty() const { return pixels.empty(); }
-    // Writes a binary PPM (for artifacts and inspection).
-    bool SavePpm(const std::filesystem::path& path) const;
-};
+using support::Image;
+using support::Near;
+using support::Rgb;
+// The maker's name's dark green as the X server shows it.
+inline bool DarkGreen(const Rgb& p) {
+    return support::DarkGreen(p, 30);
+}
 
 // A private X server with a connection of the test's own.
 class Xvfb : public support::XServer {

@@ -171,8 +171,7 @@ TEST_P(XScreenSaverE2E, ItsGrabDesktopImagesDecidesBetweenTheDesktopAndTheBackCo
     int green = 0;
     for (int y = kHeight - kLabelAreaHeight; y < kHeight; ++y) {
         for (int x = kWidth - kLabelAreaWidth; x < kWidth; ++x) {
-            const Rgb p = corner.At(x, y);
-            green += p.g > p.r && p.g >= 30 && p.b < 30 && p.r < 200;
+            green += e2e::DarkGreen(corner.At(x, y));
         }
     }
     EXPECT_GT(green, 10) << "no maker's name in the corner";

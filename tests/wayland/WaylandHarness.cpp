@@ -2,7 +2,6 @@
 #include "WaylandHarness.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace wl {
 
@@ -12,47 +11,13 @@ namespace {
 
 constexpr auto kShowLimit = 10s;
 
-// A binary PPM (P6, maxval 255) as grim writes it.
-Image ReadPpm(const std::string& data) {
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    Image image;
-    if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255) return image;
-    const size_t at = static_cast<size_t>(in.tellg());
-    if (data.size() < at + static_cast<size_t>(width) * height * 3) return image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
-    for (size_t i = 0; i < image.pixels.size(); ++i, p += 3)
-        image.pixels[i] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    return image;
-}
-
 }  // namespace
-
-bool Near(const Rgb& a, const Rgb& b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-bool DarkGreen(const Rgb& p) {
-    return p.g > p.r && p.g >= 30 && p.b < 60 && p.r < 200;
-}
-
-Rgb Image::At(int x, int y) const {
-    const uint32_t v = pixels[static_cast<size_t>(y) * width + x];
-    return Rgb{static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff),
-               static_cast<int>(v & 0xff)};
-}
 
 Image Grab(const Compositor& compositor) {
     std::string out;
     if (support::RunCommand({"grim", "-t", "ppm", "-"}, compositor.ClientEnvironment(), &out) != 0)
         return {};
-    return ReadPpm(out);
+    return Image::FromPpm(out);
 }
 
 bool Type(const Compositor& compositor, const std::vector<std::string>& arguments) {

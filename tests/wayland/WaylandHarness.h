@@ -12,26 +12,18 @@
 #include <vector>
 
 #include "HeadlessCompositor.h"
+#include "Pixels.h"
 #include "SaverProcess.h"
 
 namespace wl {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-// Within tol levels per channel.
-bool Near(const Rgb& a, const Rgb& b, int tol);
-// The saver's maker's name is drawn in this dark green: pixels near it on an antialiased edge.
-bool DarkGreen(const Rgb& p);
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
-    Rgb At(int x, int y) const;
-    bool Empty() const { return pixels.empty(); }
-};
+using support::Image;
+using support::Near;
+using support::Rgb;
+// The maker's name's dark green in grim's pictures, whose antialiased edges may hold more blue.
+inline bool DarkGreen(const Rgb& p) {
+    return support::DarkGreen(p, 60);
+}
 
 // A rectangle of the compositor's layout, in its logical pixels.
 struct Box {

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The real glimtuck.scr /c:1234 under Wine at 144 and at 96 DPI (LogPixels in the test's prefix),
-# seen and driven through the X server: every scroll bar's thumb found on the screen, dragged with
-# XTest input (xdotool) and its value read back from the registry after OK; the gradient enlarged
-# by nearest neighbour, its reference pixels and corners read from the screen, and a pick taking
-# the colour shown; the dialog laid out anew when told its density changed (WM_DPICHANGED).
-# Usage: DialogDpi_test.sh SCR DPI_PROBE_EXE ARTIFACT_DIR
+# seen and driven through the X server (xprobe): every scroll bar's thumb found on the screen,
+# dragged with XTest input and its value read back from the registry after OK; the gradient
+# enlarged by nearest neighbour, its reference pixels and corners read from the screen, and a pick
+# taking the colour shown; the dialog laid out anew when told its density changed (WM_DPICHANGED).
+# Usage: DialogDpi_test.sh SCR XPROBE DPI_PROBE_EXE ARTIFACT_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 scr=$1
-dpiProbe=$2
-artifacts=$3
-here=$(cd "$(dirname "$0")" && pwd)
+xprobe=$2
+dpiProbe=$3
+artifacts=$4
 desktop='HKCU\Control Panel\Desktop'
 caption='  ...::: Glimtuck Settings :::...'
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog-dpi.XXXXXX")
@@ -21,7 +21,7 @@ mkdir -p "$artifacts"
 # Wine reads the density when a program starts.
 set_dpi() { wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null; }
 
-# What the screen shows, read through xpixels.py:
+# What the screen shows, its pixels read through xprobe:
 #   gradient X Y W H        "x y width height" of the gradient's image in that area
 #   check-gradient X Y W H  each way the image at X Y (W x H on the screen) is not the gradient
 #                           image enlarged by nearest neighbour; nothing when it is
@@ -29,9 +29,8 @@ set_dpi() { wine reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/n
 #                           (COL, ROW)
 #   thumb X Y W H           the middle column of the thumb of the scroll bar at X Y, W x H
 cat >"$work/look.py" <<'EOF'
+import subprocess
 import sys
-sys.path.insert(0, sys.argv[1])
-import xpixels
 
 REFERENCE = {  # row: colours at columns 0, 32, 73, 114
     0: [(0, 0, 0)] * 4,
@@ -46,7 +45,15 @@ COLUMNS = [0, 32, 73, 114]
 
 def area(args):
     x, y, w, h = (int(v) for v in args[:4])
-    return x, y, [[xpixels.rgb(p) for p in row] for row in xpixels.grab(x, y, w, h)]
+    ppm = subprocess.run([sys.argv[1], "ppm", str(x), str(y), str(w), str(h)], check=True,
+                         stdout=subprocess.PIPE).stdout
+    # "P6\nW H\n255\n", then three bytes a pixel.
+    at = 0
+    for _ in range(3):
+        at = ppm.index(b"\n", at) + 1
+    data = ppm[at:]
+    return x, y, [[tuple(data[3 * (j * w + i):3 * (j * w + i) + 3]) for i in range(w)]
+                  for j in range(h)]
 
 
 def runs(lines):
@@ -129,7 +136,7 @@ def main(command, args):
 
 sys.exit(main(sys.argv[2], sys.argv[3:]))
 EOF
-look() { python3 "$work/look.py" "$here" "$@"; }
+look() { python3 "$work/look.py" "$xprobe" "$@"; }
 
 # Twips to the pixel that holds them at the density under test.
 px() { echo $(($1 * dpi / 1440)); }
@@ -144,9 +151,8 @@ open_dialog() {
   pid=$!
   window=
   for _ in $(seq 150); do
-    window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+    if window=$("$xprobe" find "^${caption//./\\.}\$") &&
+      eval "$("$xprobe" geometry "$window")"; then  # X Y WIDTH HEIGHT
       at=$(look gradient "$X" "$Y" "$WIDTH" "$HEIGHT") && break
     fi
     sleep 0.2
@@ -160,7 +166,7 @@ open_dialog() {
 # Waits until the gradient, re-read, is W x H.
 gradient_becomes() {
   for _ in $(seq 50); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    eval "$("$xprobe" geometry "$window")"
     if at=$(look gradient "$X" "$Y" "$WIDTH" "$HEIGHT"); then
       read -r gradX gradY gradW gradH <<<"$at"
       [ "$gradW" -eq "$1" ] && [ "$gradH" -eq "$2" ] && return 0
@@ -192,10 +198,9 @@ drag() {  # name left top width height pixels
   read -r x y w h < <(bar_place "$2" "$3" "$4" "$5")
   # The thumb is looked for with the pointer away from the bars: under it, a thumb is drawn in
   # its hover colours.
-  xdotool mousemove 0 0
+  "$xprobe" move 0 0
   thumb=$(look thumb "$x" "$y" "$w" "$h") || { fail "$dpi DPI: $name shows no thumb"; return; }
-  xdotool mousemove "$thumb" $((y + h / 2)) mousedown 1 mousemove $((thumb + $6)) $((y + h / 2)) \
-    mouseup 1 mousemove 0 0
+  "$xprobe" move "$thumb" $((y + h / 2)) down 1 move $((thumb + $6)) $((y + h / 2)) up 1 move 0 0
   for _ in $(seq 50); do
     moved=$(look thumb "$x" "$y" "$w" "$h") && [ "$moved" != "$thumb" ] && return
     sleep 0.1
@@ -206,7 +211,7 @@ drag() {  # name left top width height pixels
 click() {  # name left top width height (twips): the middle of the control
   local x y w h
   read -r x y w h < <(bar_place "$2" "$3" "$4" "$5")
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  "$xprobe" move $((x + w / 2)) $((y + h / 2)) click 1
 }
 
 # True when the program ended within five seconds.
@@ -228,11 +233,11 @@ clear_store
 store OverallSpeed 300
 if open_dialog; then
   check_gradient "$dpi DPI"
-  python3 "$here/xpixels.py" shot "$artifacts/windows-settings-dialog-144dpi.png" "$X" "$Y" \
-    "$WIDTH" "$HEIGHT" || fail "no screenshot"
+  "$xprobe" shot "$artifacts/windows-settings-dialog-144dpi.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
+    fail "no screenshot"
   # The last screen pixel showing image pixel (73, 5): a pick takes the colour shown there.
   read -r pickX pickY < <(look block "$gradX" "$gradY" "$gradW" "$gradH" 73 5)
-  xdotool mousemove "$pickX" "$pickY" click 1
+  "$xprobe" move "$pickX" "$pickY" click 1
   drag HScroll1 2400 1920 735 255 50
   drag HScroll2 3480 1920 855 255 -10
   drag HScroll3 2400 3360 735 255 5

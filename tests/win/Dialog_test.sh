@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The real glimtuck.scr /c:1234 under Wine, seen and driven through the X server: caption,
 # client size and the gradient's pixels read back from the screen, clicks and keys sent with
-# XTest (xdotool), the nine values read back from the registry with wine reg.
-# Usage: Dialog_test.sh SCR KEYACCESS_EXE ARTIFACT_DIR
+# XTest (all through xprobe), the nine values read back from the registry with wine reg.
+# Usage: Dialog_test.sh SCR XPROBE KEYACCESS_EXE ARTIFACT_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 scr=$1
-keyAccess=$2
-artifacts=$3
-here=$(cd "$(dirname "$0")" && pwd)
-xpixels() { python3 "$here/xpixels.py" "$@"; }
+xprobe=$2
+keyAccess=$3
+artifacts=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
@@ -24,14 +23,13 @@ bar1RightArrowX=201 bar1Y=136 bar4TroughX=252 bar4Y=232
 
 
 find_dialog() {
-  window=$(xdotool search --name '^  \.\.\.::: Glimtuck Settings :::\.\.\.$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
+  window=$("$xprobe" find '^  \.\.\.::: Glimtuck Settings :::\.\.\.$')
 }
 # The client area is found by the gradient's row-31 colour at its column 0, once it is painted.
 find_gradient() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+  eval "$("$xprobe" geometry "$window")" || return 1  # X Y WIDTH HEIGHT
   local at
-  at=$(xpixels locate 254,0,102 "$X" "$Y" "$WIDTH" "$HEIGHT") || return 1
+  at=$("$xprobe" locate 254,0,102 "$X" "$Y" "$WIDTH" "$HEIGHT") || return 1
   read -r gx gy <<<"$at"
   clientX=$((gx - gradientX)) clientY=$((gy - gradientY - 31))
 }
@@ -48,12 +46,12 @@ open_dialog() {
 # The input goes out in order and Wine takes it in order: what a click or key did shows in
 # what the test waits for next, never after a fixed pause.
 click() {  # client x, y, button
-  xdotool mousemove $((clientX + $1)) $((clientY + $2)) click "${3:-1}"
+  "$xprobe" move $((clientX + $1)) $((clientY + $2)) click "${3:-1}"
 }
-press() { xdotool mousemove $((clientX + noticeX)) $((clientY + noticeY)) key "$1"; }
+press() { "$xprobe" move $((clientX + noticeX)) $((clientY + noticeY)) key "$1"; }
 # True when the colour of CurrentColorPicture is "R G B".
 current_colour_is() {
-  [ "$(xpixels pixels "$((clientX + currentColourX)),$((clientY + currentColourY))")" = "$1" ]
+  [ "$("$xprobe" pixels "$((clientX + currentColourX)),$((clientY + currentColourY))")" = "$1" ]
 }
 
 gone() { ! kill -0 "$pid" 2>/dev/null; }
@@ -64,7 +62,7 @@ finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 # --- What the screen shows -------------------------------------------------------------------
 clear_store
 if open_dialog; then
-  name=$(xdotool getwindowname "$window")
+  name=$("$xprobe" name "$window")
   [ "$name" = "  ...::: Glimtuck Settings :::..." ] || fail "caption is \"$name\""
   # Wine draws the frame: equal borders left, right and below, the caption above.
   border=$((clientX - X))
@@ -98,12 +96,12 @@ if open_dialog; then
 60 252,242,246 242,242,252 242,252,242 252,242,242
 61 255,255,255 255,255,255 255,255,255 255,255,255
 EOF
-  mapfile -t seen < <(xpixels pixels "${points[@]}")
+  mapfile -t seen < <("$xprobe" pixels "${points[@]}")
   for i in "${!points[@]}"; do
     [ "${seen[$i]:-}" = "${expected[$i]}" ] ||
       fail "gradient pixel at ${points[$i]}: ${seen[$i]:-none}, not ${expected[$i]}"
   done
-  xpixels shot "$artifacts/windows-settings-dialog.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
+  "$xprobe" shot "$artifacts/windows-settings-dialog.png" "$X" "$Y" "$WIDTH" "$HEIGHT" ||
     fail "no screenshot"
   # Esc leaves without writing.
   press Escape
@@ -120,7 +118,7 @@ for way in cancel closebox; do
     click "$cancelX" "$cancelY"
   else
     # Wine's close box: the caption's last button, inside the right border.
-    xdotool mousemove $((X + WIDTH - border - 9)) $((Y + (clientY - Y) / 2)) click 1
+    "$xprobe" move $((X + WIDTH - border - 9)) $((Y + (clientY - Y) / 2)) click 1
   fi
   ended || fail "$way did not end the program"
   wine reg query "$key" >/dev/null 2>&1 && fail "$way wrote the settings"
@@ -145,24 +143,23 @@ if open_dialog; then
   pid=$!
   saver=
   find_saver() {
-    saver=$(xdotool search --onlyvisible --name '^Glimtuck$' 2>/dev/null | head -n 1)
-    [ -n "$saver" ]
+    saver=$("$xprobe" find-shown '^Glimtuck$')
   }
   if ! within 30 find_saver; then
     fail "/s after the pick showed no saver window"
   else
-    read -r screenW screenH < <(xdotool getdisplaygeometry)
+    read -r screenW screenH < <("$xprobe" size)
     points=()
     for gy in 1 3 5 7; do
       for gx in 1 3 5 7 9; do points+=("$((screenW * gx / 10)),$((screenH * gy / 8))"); done
     done
     picked_shown() {
-      picked=$(xpixels pixels "${points[@]}" | grep -cx '254 0 102')
+      picked=$("$xprobe" pixels "${points[@]}" | grep -cx '254 0 102')
       [ "$picked" -gt $((${#points[@]} / 2)) ]
     }
     within 10 picked_shown ||
-      fail "/s shows the picked colour at $picked of ${#points[@]} points: $(xpixels pixels "${points[0]}")"
-    xdotool key a
+      fail "/s shows the picked colour at $picked of ${#points[@]} points: $("$xprobe" pixels "${points[0]}")"
+    "$xprobe" key a
     ended || fail "/s after the pick did not end on a key"
   fi
 fi
@@ -211,8 +208,7 @@ clear_store
 store JumpSpeed 7
 wine "$keyAccess" readonly || fail "could not make the settings key read-only"
 find_box() {
-  box=$(xdotool search --name '^Glimtuck Settings$' 2>/dev/null | head -n 1)
-  [ -n "$box" ]
+  box=$("$xprobe" find '^Glimtuck Settings$')
 }
 no_box() { ! find_box; }
 if open_dialog; then
@@ -225,8 +221,8 @@ if open_dialog; then
   [ "$(value JumpSpeed)" = 7 ] || fail "the old JumpSpeed is gone: $(value JumpSpeed)"
   # Dismissed, the dialog is still there; once the key can be written, OK saves.
   if [ -n "$box" ]; then
-    xdotool windowactivate --sync "$box" 2>/dev/null
-    xdotool key Return
+    # The new box has the focus: Return goes to it.
+    "$xprobe" key Return
     within 10 no_box || fail "the message box stayed after Return"
   fi
   kill -0 "$pid" 2>/dev/null || fail "the dialog ended with the message"

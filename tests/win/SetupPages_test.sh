@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # glimtuck-setup.exe under Wine as a user meets it, driven with keys through the X server
-# (xdotool): welcome, the licence (Glimtuck's own, read back from the page), the components with
+# (xprobe): welcome, the licence (Glimtuck's own, read back from the page), the components with
 # "Make Glimtuck the current screensaver" unticked, progress, finish; then the program is
 # installed and the current screensaver is still the user's. The licence page's picture is kept
-# in ARTIFACT_DIR. Usage: SetupPages_test.sh SETUP_EXE WINDOW_PROBE_EXE LICENSE VERSION ARTIFACT_DIR
+# in ARTIFACT_DIR.
+# Usage: SetupPages_test.sh SETUP_EXE XPROBE WINDOW_PROBE_EXE LICENSE VERSION ARTIFACT_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 setup=$1
-probe=$2
-licence=$3
-version=$4
-artifacts=$5
-here=$(cd "$(dirname "$0")" && pwd)
-xpixels() { python3 "$here/xpixels.py" "$@"; }
+xprobe=$2
+windowProbe=$3
+licence=$4
+version=$5
+artifacts=$6
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-setup-pages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
@@ -24,14 +24,14 @@ saver() {
     awk '$1 == "SCRNSAVE.EXE" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 # Waits until the setup window shows a control with that text.
-page() { wine "$probe" wait "$caption" "$1" || fail "no page with \"$1\""; }
+page() { wine "$windowProbe" wait "$caption" "$1" || fail "no page with \"$1\""; }
 # Waits until a picture of the window is one it has shown before, and keeps it: the page is
 # drawn, and what may still change on it takes turns (a caret's blink), while a shot under load
 # can take longer than a turn.
 shot() {
   local i earlier
   for i in $(seq 20); do
-    xpixels shot "$work/shot.$i.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || return 1
+    "$xprobe" shot "$work/shot.$i.png" "$X" "$Y" "$WIDTH" "$HEIGHT" || return 1
     for earlier in "$work"/shot.*.png; do
       [ "$earlier" != "$work/shot.$i.png" ] && cmp -s "$work/shot.$i.png" "$earlier" || continue
       cp "$earlier" "$1"
@@ -46,26 +46,25 @@ wine "$setup" &
 pid=$!
 page "Welcome to Glimtuck Setup"
 # NSIS puts a page's own caption, " ", after the title on most pages.
-window=$(xdotool search --name "^$caption *\$" | head -n 1)
-[ -n "$window" ] || fail "no setup window on the X server"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+window=$("$xprobe" find "^$caption *\$") || fail "no setup window on the X server"
+eval "$("$xprobe" geometry "$window")"  # X Y WIDTH HEIGHT
 # Keys go to the window under the pointer.
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+"$xprobe" move $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 
-xdotool key Return
+"$xprobe" key Return
 page "I &Agree"
-wine "$probe" text "$caption" RichEdit20W >"$work/shown-licence.txt" ||
+wine "$windowProbe" text "$caption" RichEdit20W >"$work/shown-licence.txt" ||
   fail "no licence text on the page"
 cmp -s "$work/shown-licence.txt" "$licence" ||
   fail "the licence page shows: $(head -n 3 "$work/shown-licence.txt")"
 shot "$artifacts/windows-setup-licence.png" || fail "no steady picture of the licence page"
 
-xdotool key Return
+"$xprobe" key Return
 page "Select components to install:"
 # Down to the option, Space unticks it, Enter installs.
-xdotool key Down space Return
+"$xprobe" key Down key space key Return
 page "Completing Glimtuck Setup"
-xdotool key Return
+"$xprobe" key Return
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
