@@ -117,7 +117,8 @@ SettingsFileText ParseSettingsFile(std::string_view text) {
 }
 
 std::string FormatSettingsFile(const SettingsValues& values) {
-    std::string text = "[" + std::string(kGroup) + "]\n";
+    std::string text = "[";
+    text.append(kGroup).append("]\n");
     for (const auto& [key, value] : values)
         text += key + "=" + Quoted(value) + "\n";
     return text;

@@ -216,15 +216,16 @@ std::string RunOptionsUsage() {
     constexpr std::size_t kWidth = 79;
     std::string text;
     for (const RunOption& option : kRunOptions) {
-        std::string line = "  " + std::string(option.name);
-        if (!option.valueName.empty()) line += " " + std::string(option.valueName);
+        std::string line = "  ";
+        line.append(option.name);
+        if (!option.valueName.empty()) line.append(" ").append(option.valueName);
         line.resize(std::max(line.size() + 1, kColumn), ' ');
         line += option.what;
         if (option.form == ValueForm::Number) line += ", " + RangeText(option.range);
         if (option.form == ValueForm::Tint) {
             line += ":";
             for (std::string_view name : kTintNames) {
-                const std::string word = " " + TintWord(name) + ",";
+                const std::string word = std::string(" ").append(TintWord(name)).append(",");
                 if (line.size() + word.size() > kWidth) {
                     text += line + "\n";
                     line = std::string(kColumn - 1, ' ');
