@@ -32,8 +32,12 @@ Outcome<FrontEndChoice> ChooseSaverFrontEnd(const FrontEndFacts& facts,
     }
     if (!forced.empty())
         return Result::Failure("GLIMTUCK_PLATFORM is \"" + forced + "\"; it can be x11 or wayland");
-    if (Named(facts.waylandDisplay) && waylandAnswers())
-        return FrontEndChoice{SaverFrontEnd::Wayland, ""};
+    if (Named(facts.waylandDisplay)) {
+        if (waylandAnswers()) return FrontEndChoice{SaverFrontEnd::Wayland, ""};
+        if (!Named(facts.x11Display) && !Named(facts.qtPlatform))
+            return Result::Failure("no Wayland compositor answers at WAYLAND_DISPLAY=\"" +
+                                   *facts.waylandDisplay + "\", and DISPLAY is not set for X11");
+    }
     return x11();
 }
 

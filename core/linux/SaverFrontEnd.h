@@ -18,6 +18,7 @@ struct FrontEndFacts {
     std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY; none when not set
     std::optional<std::string> qtPlatform;      // QT_QPA_PLATFORM; none when not set
     bool hostWindow = false;                    // a screensaver host named its (X) window
+    std::optional<std::string> x11Display;      // DISPLAY; none when not set
 };
 
 struct FrontEndChoice {
@@ -31,7 +32,9 @@ struct FrontEndChoice {
 // (anything else there is refused; empty counts as not set), and without it Wayland when
 // WAYLAND_DISPLAY names a compositor that answers. A forced Wayland without one is refused with
 // the reason. An X11 saver in a session with WAYLAND_DISPLAY set asks Qt for X11 (Qt would take
-// its Wayland plugin first there) unless QT_QPA_PLATFORM asks for something. waylandAnswers
+// its Wayland plugin first there) unless QT_QPA_PLATFORM asks for something. A WAYLAND_DISPLAY
+// that does not answer, with no DISPLAY for X11 and no QT_QPA_PLATFORM either, is refused with the
+// Wayland reason: that is the display the user meant. waylandAnswers
 // connects to WAYLAND_DISPLAY's compositor; it is called only when the choice depends on it.
 Outcome<FrontEndChoice> ChooseSaverFrontEnd(const FrontEndFacts& facts,
                                             const std::function<bool()>& waylandAnswers);

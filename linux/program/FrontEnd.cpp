@@ -40,7 +40,10 @@ Outcome<std::unique_ptr<HostWindow>> FrontEnd::OpenHostWindow() const {
         return Outcome<std::unique_ptr<HostWindow>>::Failure(request.Reason() + "; not starting");
     }
     if (!request.Value()) return std::unique_ptr<HostWindow>();
-    Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), warn_);
+    const HostWindowSource source = start_ && start_->surface == RunSurface::NamedWindow
+                                        ? HostWindowSource::Switch
+                                        : HostWindowSource::Variable;
+    Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), source, warn_);
     if (!opened) {
         return Outcome<std::unique_ptr<HostWindow>>::Failure(opened.Reason() + "; not starting");
     }

@@ -26,6 +26,7 @@ Outcome<FrontEndChoice> ChooseRunFrontEnd(bool hostWindow) {
     facts.waylandDisplay = Variable("WAYLAND_DISPLAY");
     facts.qtPlatform = Variable("QT_QPA_PLATFORM");
     facts.hostWindow = hostWindow;
+    facts.x11Display = Variable("DISPLAY");
     return ChooseSaverFrontEnd(facts, [] { return WaylandConnection::CompositorAnswers(); });
 }
 

@@ -126,6 +126,13 @@ TEST(Switches, FormsThatEndAtOnce) {
          1,
          "--window-id needs"},
         {"no display at all", {}, {}, 1, "", 1, "no display"},
+        {"a window id without an X display",
+         {"--window-id", "0x1234"},
+         {},
+         1,
+         "",
+         1,
+         "--window-id 0x1234 names an X window, but DISPLAY is not set"},
         {"Wayland without Qt's plugin or the compositor",
          {"/s"},
          {{"WAYLAND_DISPLAY", "wayland-glimtuck-test"},
@@ -134,7 +141,8 @@ TEST(Switches, FormsThatEndAtOnce) {
          1,
          "",
          1,
-         "no display"},
+         // The display the user meant, not the X one they never set.
+         "no Wayland compositor answers at WAYLAND_DISPLAY=\"wayland-glimtuck-test\""},
         {"X display that does not answer", {}, {{"DISPLAY", ":9999"}}, 1, "", 1, "\":9999\""},
     };
     for (const Case& c : cases) {

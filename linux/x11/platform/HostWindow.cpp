@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "linux/HostWindowId.h"
+
 namespace {
 
 constexpr char kScreenshotAtom[] = "_SCREENSAVER_SCREENSHOT";
@@ -121,9 +123,16 @@ QImage ImageFromPixmapData(const uint8_t* data, size_t length, int width, int he
 
 }  // namespace
 
-Outcome<std::unique_ptr<HostWindow>> HostWindow::Open(uint32_t id, WarningSink warn) {
+Outcome<std::unique_ptr<HostWindow>> HostWindow::Open(uint32_t id, HostWindowSource source,
+                                                      WarningSink warn) {
     using Opened = Outcome<std::unique_ptr<HostWindow>>;
-    const std::string named = "XSCREENSAVER_WINDOW=" + HexId(id);
+    // What the user gave, as they gave it: the switch or the variable.
+    const std::string named = source == HostWindowSource::Switch
+                                  ? "--window-id " + HexId(id)
+                                  : std::string(kHostWindowVariable) + "=" + HexId(id);
+    if (DisplayName().empty()) {
+        return Opened::Failure(named + " names an X window, but DISPLAY is not set");
+    }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);

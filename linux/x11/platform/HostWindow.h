@@ -16,6 +16,10 @@
 class QSocketNotifier;
 struct xcb_connection_t;
 
+// Where the host's window id came from, for the messages: the --window-id switch or the
+// host's variable.
+enum class HostWindowSource { Switch, Variable };
+
 class HostWindow : public QObject {
     Q_OBJECT
 
@@ -23,7 +27,8 @@ public:
     // Connects to $DISPLAY and checks that `id` is a window we can draw into. Without a
     // QApplication; nothing is created on failure, and the reason says why in one line.
     // Later troubles with the window go to warn.
-    static Outcome<std::unique_ptr<HostWindow>> Open(uint32_t id, WarningSink warn);
+    static Outcome<std::unique_ptr<HostWindow>> Open(uint32_t id, HostWindowSource source,
+                                                     WarningSink warn);
     ~HostWindow() override;
 
     uint32_t Id() const { return id_; }
