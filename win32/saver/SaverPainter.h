@@ -10,6 +10,7 @@
 #include "app/Outcome.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
+#include "paint/PartComposer.h"
 #include "ports/GraphicsLayer.h"
 #include "saver/GlyphField.h"
 #include "saver/SaverForm.h"
@@ -46,8 +47,8 @@ public:
 private:
     // The back buffer, made on first need; false (and a warning, once) when it cannot be.
     bool Ready();
+    // Composes the whole buffer.
     void RenderAll();
-    void Render(const RECT& part);
 
     PixelSize size_;
     const PixelScale& scale_;
