@@ -131,8 +131,8 @@ protected:
 
 TEST_P(SaverFrames, FramesOfChangesLeaveWhatAWholePaintGivesAndTheWindowShowsIt) {
     const bool overPicture = GetParam();
-    SaverPainter frames(desktop, scale, field, author, loop.Report(), kIgnore);
-    SaverPainter whole(desktop, scale, field, author, loop.Report(), kIgnore);
+    SaverPainter frames(desktop, scale, field, author, kIgnore);
+    SaverPainter whole(desktop, scale, field, author, kIgnore);
     for (SaverPainter* painter : {&frames, &whole}) {
         painter->SetBackColour(kBack);
         if (!overPicture) continue;

@@ -6,15 +6,11 @@
 
 #include "win32/platform/DeviceContexts.h"
 
-namespace {}  // namespace
-
 SaverPainter::SaverPainter(const DesktopArea& desktop, const PixelScale& scale,
-                           const GlyphField& field, const AuthorLabel& author, TickReport& report,
-                           WarningSink warn)
+                           const GlyphField& field, const AuthorLabel& author, WarningSink warn)
     : size_{desktop.area.width, desktop.area.height},
       scale_(scale),
       field_(field),
-      report_(report),
       warn_(std::move(warn)),
       buffer_(size_),
       backdrop_(PixelPoint{-desktop.area.left, -desktop.area.top}),
@@ -55,28 +51,18 @@ void SaverPainter::PaintPart(HDC window, const RECT& part) {
 void SaverPainter::PaintFrame(HWND window) {
     const std::vector<PixelRect>& damage = glyphs_->TakeDamage(field_, size_);
     if (damage.empty() || !Ready()) return;
-    TickReport::Laps laps = report_.Begin();
     const BackdropPixels backdrop = backdrop_.Pixels();
     const PlacedPixels name = author_.Pixels();
     // Part by part, each whole: the parts may overlap, and one painted later covers what an
     // earlier one left where they meet.
     for (const PixelRect& part : damage)
         ComposePart(buffer_.Pixels(), part, backdrop, glyphs_->Meeting(part), name);
-    laps.To(TickReport::Span::Glyphs);
     // At once, so the places just taken as painted are painted before the next tick.
     {
         const WindowDc dc(window);
         if (dc) buffer_.CopyTo(dc.Get(), damage);
     }
-    laps.To(TickReport::Span::Blit);
     GdiFlush();
-    laps.To(TickReport::Span::GdiFlush);
-    report_.AddPaint(damage);
-    if (report_.ProbesFlush()) {
-        // Wine copies a window's pixels to X when the thread next waits: time that here.
-        MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
-        laps.To(TickReport::Span::SurfaceFlush);
-    }
 }
 
 void SaverPainter::Repaint() {
