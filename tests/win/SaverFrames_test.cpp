@@ -14,7 +14,6 @@
 #include "app/Variables.h"
 #include "platform/SystemRandom.h"
 #include "saver/LabelGeometry.h"
-#include "win32/platform/ComApartment.h"
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/DibSection.h"
 #include "win32/saver/MessageLoop.h"

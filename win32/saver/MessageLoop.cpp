@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "saver/SaverForm.h"
-#include "win32/platform/ScreenMetrics.h"
+#include "win32/platform/DeviceContexts.h"
 
 namespace {
 
@@ -104,5 +104,8 @@ double MessageLoop::MonotonicMs() const {
 }
 
 double MessageLoop::RefreshRateHz() const {
-    return ScreenRefreshHz();
+    const WindowDc screen(nullptr);
+    const int hz = screen ? GetDeviceCaps(screen.Get(), VREFRESH) : 0;
+    // 0 and 1 stand for the hardware's default rate: unknown.
+    return hz > 1 ? hz : 0.0;
 }

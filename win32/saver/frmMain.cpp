@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "win32/platform/DeviceContexts.h"
-#include "win32/platform/ScreenMetrics.h"
 #include "win32/platform/WindowClass.h"
 #include "win32/platform/WindowDpi.h"
 #include "win32/snapshot/DesktopSnapshot.h"
