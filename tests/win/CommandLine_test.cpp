@@ -1,5 +1,5 @@
 // The argument text of a Windows command line, and the mode it selects.
-#include "win32/app/CommandLine.h"
+#include "win32/app/FrontEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,6 @@
 #include "app/Variables.h"
 #include "saver/LabelGeometry.h"
 #include "system/SystemRandom.h"
-#include "win32/platform/ComApartment.h"
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/DibSection.h"
 #include "win32/saver/MessageLoop.h"
@@ -131,8 +130,8 @@ protected:
 
 TEST_P(SaverFrames, FramesOfChangesLeaveWhatAWholePaintGivesAndTheWindowShowsIt) {
     const bool overPicture = GetParam();
-    SaverPainter frames(desktop, scale, field, author, loop.Report(), kIgnore);
-    SaverPainter whole(desktop, scale, field, author, loop.Report(), kIgnore);
+    SaverPainter frames(desktop, scale, field, author, kIgnore);
+    SaverPainter whole(desktop, scale, field, author, kIgnore);
     for (SaverPainter* painter : {&frames, &whole}) {
         painter->SetBackColour(kBack);
         if (!overPicture) continue;

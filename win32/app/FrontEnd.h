@@ -1,16 +1,22 @@
-// What the start-up needs on Windows: the registry store, the saver window over every monitor,
-// the native dialog, and the message loop.
+// What the start-up needs on Windows: the argument text of the command line, the registry store,
+// the saver window over every monitor, the native dialog, and the message loop.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/Warning.h"
 #include "ports/StartupParts.h"
 #include "system/PointerCounter.h"
 #include "win32/app/SettingsStore.h"
-#include "win32/platform/ComApartment.h"
+#include "win32/snapshot/DesktopSnapshot.h"
+
+// What follows the program's name: the name is skipped as the system reads it (quoted, or up to
+// the first blank), then the blanks that separate it from the arguments; the rest stands as it is.
+std::wstring ArgumentTextOf(std::wstring_view commandLine);
 
 class frmMain;
 class frmSettings;

@@ -6,7 +6,6 @@
 #include "startup/Startup.h"
 #include "app/StartupMode.h"
 #include "app/Variables.h"
-#include "win32/app/CommandLine.h"
 #include "win32/app/FrontEnd.h"
 #include "win32/platform/StderrWarnings.h"
 #include "win32/platform/WideText.h"

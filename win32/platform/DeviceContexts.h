@@ -1,6 +1,6 @@
 // Device contexts owned for as long as they are used: a memory context of our own, a window's
-// from GetDC, one WM_PAINT's from BeginPaint, an object selected into a context for a while, and
-// a context's state kept and restored. Each gives back what it took on every path.
+// from GetDC, one WM_PAINT's from BeginPaint, and an object selected into a context for a while.
+// Each gives back what it took on every path.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,14 @@ class MemoryDc {
 public:
     // Compatible with the screen.
     MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~MemoryDc();
+    // Its selections undone before it goes.
+    ~MemoryDc() {
+        if (dc_ == nullptr) return;
+        if (firstPalette_ != nullptr) SelectPalette(dc_, firstPalette_, FALSE);
+        if (firstFont_ != nullptr) SelectObject(dc_, firstFont_);
+        if (firstBitmap_ != nullptr) SelectObject(dc_, firstBitmap_);
+        DeleteDC(dc_);
+    }
     MemoryDc(const MemoryDc&) = delete;
     MemoryDc& operator=(const MemoryDc&) = delete;
 
@@ -22,7 +29,10 @@ public:
     void Select(HBITMAP bitmap) { Keep(firstBitmap_, SelectObject(dc_, bitmap)); }
     void Select(HFONT font) { Keep(firstFont_, SelectObject(dc_, font)); }
     // Selects and realizes a palette.
-    void Select(HPALETTE palette);
+    void Select(HPALETTE palette) {
+        Keep(firstPalette_, SelectPalette(dc_, palette, FALSE));
+        RealizePalette(dc_);
+    }
 
 private:
     template <typename Handle>
@@ -85,19 +95,4 @@ public:
 private:
     HDC dc_;
     HGDIOBJ previous_;
-};
-
-// A context's state as it is now (selections, clip, colours, modes), back when this goes.
-class SavedState {
-public:
-    explicit SavedState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    ~SavedState() {
-        if (saved_ != 0) RestoreDC(dc_, saved_);
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
 };

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "win32/platform/ScreenMetrics.h"
+#include "win32/platform/WindowDpi.h"
 
 namespace {
 

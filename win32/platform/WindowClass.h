@@ -4,10 +4,19 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "app/Outcome.h"
+#include "win32/platform/WideText.h"
 
 // The reason when the system refuses the class; a class already registered is fine.
-Status RegisterWindowClass(const WNDCLASSEXW& windowClass);
+inline Status RegisterWindowClass(const WNDCLASSEXW& windowClass) {
+    if (RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+        return Succeeded();
+    }
+    return Status::Failure("the window class " + Narrow(windowClass.lpszClassName) +
+                           " could not be registered");
+}
 
 // The object a window was made for (CreateWindowExW's lpParam), from its window procedure: kept
 // with the window at WM_NCCREATE, none before.

@@ -1,9 +1,9 @@
-// Per-monitor densities through user32's late calls.
+// The screen's density through GDI, per-monitor ones through user32's late calls.
 #include "win32/platform/WindowDpi.h"
 
 #include <cmath>
 
-#include "win32/platform/ScreenMetrics.h"
+#include "win32/platform/DeviceContexts.h"
 
 namespace {
 
@@ -19,6 +19,13 @@ UINT DpiOf(double dpi) {
 }
 
 }  // namespace
+
+PixelScale ScreenScale() {
+    const WindowDc screen(nullptr);
+    if (!screen) return PixelScale{};
+    return PixelScale::FromDpi(GetDeviceCaps(screen.Get(), LOGPIXELSX),
+                               GetDeviceCaps(screen.Get(), LOGPIXELSY));
+}
 
 PixelScale WindowScale(HWND window) {
     if (auto* forWindow = User32<decltype(GetDpiForWindow)>("GetDpiForWindow")) {

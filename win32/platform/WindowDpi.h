@@ -1,12 +1,14 @@
-// A window's density under per-monitor DPI awareness: the calls Windows 10 has for it, looked
-// up when used so the program still starts where they are missing, with the screen's density and
-// the system-wide calls in their place.
+// The screen's density, and a window's under per-monitor DPI awareness: the calls Windows 10 has
+// for it, looked up when used so the program still starts where they are missing, with the
+// screen's density and the system-wide calls in their place.
 #pragma once
 
 #include <windows.h>
 
 #include "geometry/Twips.h"
 
+// The screen's logical DPI, read from its device context; 96 where it reports none.
+PixelScale ScreenScale();
 // The density a window is shown at: its monitor's, else the screen's.
 PixelScale WindowScale(HWND window);
 // The density a WM_DPICHANGED or WM_GETDPISCALEDSIZE names in its wParam.

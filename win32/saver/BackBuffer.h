@@ -1,6 +1,6 @@
 // The saver window's back buffer: a 32-bit DIB the size of the window in a memory context,
-// drawn into with GDI and in memory, and copied to the window. A hidden window never needs one,
-// so it is made when first asked for.
+// composed in memory and copied to the window with GDI. A hidden window never needs one, so it
+// is made when first asked for.
 #pragma once
 
 #include <windows.h>

@@ -5,11 +5,11 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 
 #include "geometry/Pixels.h"
+#include "paint/PartComposer.h"
 #include "ports/GraphicsLayer.h"
-#include "win32/platform/DeviceContexts.h"
+#include "win32/platform/DibSection.h"
 
 class Backdrop {
 public:
@@ -17,19 +17,16 @@ public:
     explicit Backdrop(PixelPoint origin) : origin_(origin) {}
 
     void SetColour(int32_t packedColour) { colour_ = packedColour; }
-    // The picture to show, none for the colour alone; the picture keeps owning its bitmap.
+    // The picture to show, none for the colour alone. Its pixels are copied out once, through
+    // its palette when it has one, and the picture is let go.
     void SetPicture(PictureRef picture);
-    bool HasPicture() const { return pictureDc_ != nullptr; }
-    // The back colour as a pixel in memory (0x00RRGGBB).
-    uint32_t ColourPixel() const;
+    bool HasPicture() const { return static_cast<bool>(picture_); }
 
-    // Paints one part of the window, in its pixels, into dc with GDI.
-    void Paint(HDC dc, const RECT& part) const;
+    // The colour and the picture as a part is composed over them.
+    BackdropPixels Pixels() const;
 
 private:
     PixelPoint origin_;
     int32_t colour_ = 0;  // black until told
-    PictureRef picture_;
-    std::unique_ptr<MemoryDc> pictureDc_;  // declared after the picture it holds, so it goes first
-    SIZE pictureSize_{};
+    DibSection picture_;
 };

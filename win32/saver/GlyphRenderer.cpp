@@ -1,4 +1,4 @@
-// Sprites drawn with GDI, and the glyph paint over a DIB.
+// Sprites drawn with GDI, and the ones a part meets.
 #include "win32/saver/GlyphRenderer.h"
 
 #include <windows.h>
@@ -54,25 +54,14 @@ GlyphSprite<GlyphRenderer::Pixels> GlyphRenderer::MakeSprite(const Glyph& glyph,
     return GlyphSprite<Pixels>{std::move(kept), ink};
 }
 
-void GlyphRenderer::BlendMeeting(const Canvas& target, const PixelRect& part) {
+const std::vector<PlacedPixels>& GlyphRenderer::Meeting(const PixelRect& part) {
+    meeting_.clear();
     const auto& painted = sprites_.Painted();
     for (const uint32_t i : sprites_.Meeting(part)) {
         const auto& p = painted[i];
         if (*p.image == nullptr) continue;
-        Blend(target, PixelsOf(**p.image, p.rect), PixelPoint{p.rect.left, p.rect.top}, part);
+        meeting_.push_back(
+            PlacedPixels{PixelsOf(**p.image, p.rect), PixelPoint{p.rect.left, p.rect.top}});
     }
-}
-
-void GlyphRenderer::Paint(const Canvas& target, const PixelRect& part, const GlyphField& field) {
-    if (target.bits == nullptr) return;
-    sprites_.Sync(field);
-    BlendMeeting(target, part.Intersected(target.Bounds()));
-}
-
-void GlyphRenderer::PaintPart(const Canvas& target, const PixelRect& part,
-                              std::optional<uint32_t> fill) {
-    if (target.bits == nullptr) return;
-    // Filled and blended at once, while the part's pixels are in the cache.
-    if (fill) Fill(target, part, *fill);
-    BlendMeeting(target, part);
+    return meeting_;
 }

@@ -1,15 +1,14 @@
-// Paints the glyph field into a 32-bit DIB: one premultiplied sprite per distinct look, drawn
-// once with GDI from the embedded font and blended over the DIB's pixels (paint/Canvas). Where
-// glyphs lie and what a frame repaints is the core's (GlyphSprites).
+// The glyph field's sprites for a 32-bit DIB: one premultiplied sprite per distinct look, drawn
+// once with GDI from the embedded font, for the core to blend (paint/PartComposer). Where glyphs
+// lie and what a frame repaints is the core's (GlyphSprites).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "geometry/Twips.h"
-#include "paint/Canvas.h"
+#include "paint/PartComposer.h"
 #include "saver/GlyphField.h"
 #include "saver/GlyphSprites.h"
 
@@ -24,21 +23,16 @@ public:
     const std::vector<PixelRect>& TakeDamage(const GlyphField& field, PixelSize surface) {
         return sprites_.TakeInk(field, surface);
     }
-    // Draws every shown glyph that meets the part into target, in object order, clipped to it;
-    // GDI work on the target must be flushed first.
-    void Paint(const Canvas& target, const PixelRect& part, const GlyphField& field);
-    // The same for one part of the last TakeDamage, the glyphs where it took them to be. With
-    // fill, the part is first filled with that pixel (0x00RRGGBB), no GDI work needed on the
-    // target before. Parts that overlap are each painted whole, so the last one painted wins.
-    void PaintPart(const Canvas& target, const PixelRect& part, std::optional<uint32_t> fill);
+    // The sprites of the last TakeDamage that meet part, in object order, where it took them
+    // to be. Valid until the next take or call.
+    const std::vector<PlacedPixels>& Meeting(const PixelRect& part);
 
 private:
     // The premultiplied pixels of a look's ink, its width a row.
     using Pixels = std::shared_ptr<const std::vector<uint32_t>>;
     static GlyphSprite<Pixels> MakeSprite(const Glyph& glyph, PixelSize label, int pixelSize);
-    // Blends the glyphs of the last take that meet the part.
-    void BlendMeeting(const Canvas& target, const PixelRect& part);
 
     const PixelScale& scale_;
     GlyphSprites<Pixels> sprites_;
+    std::vector<PlacedPixels> meeting_;  // kept between parts to spare the allocations
 };

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "saver/SaverForm.h"
-#include "win32/platform/ScreenMetrics.h"
+#include "win32/platform/DeviceContexts.h"
 
 namespace {
 
@@ -37,30 +37,20 @@ int MessageLoop::Run() {
         if (frameNow_) {
             // A frame due at once comes before the next wait: no timer to set, no wake-up.
             frameNow_ = false;
-            TickReport::Laps laps = report_.Begin();
             form.Frame();
-            laps.To(TickReport::Span::Frame);
-            report_.Add(TickReport::Count::Frame);
             continue;
         }
         // The report's handle last, and only when there is one: a missing handle fails the wait.
         const HANDLE handles[] = {frame_.Handle(), tick_.Handle(), report_.Due()};
         const DWORD count = static_cast<DWORD>(std::size(handles)) - (report_.Due() ? 0 : 1);
-        TickReport::Laps laps = report_.Begin();
         const DWORD woken =
             MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        laps.To(TickReport::Span::Wait);
-        report_.Add(TickReport::Count::Wait);
         if (woken == WAIT_OBJECT_0) {
             form.Frame();
-            laps.To(TickReport::Span::Frame);
-            report_.Add(TickReport::Count::Frame);
         } else if (woken == WAIT_OBJECT_0 + 1) {
             form.Timer1_Timer();
-            laps.To(TickReport::Span::Tick);
         } else if (woken == WAIT_OBJECT_0 + count) {
             ProcessPendingEvents();
-            laps.To(TickReport::Span::Message);
         } else if (count == 3 && woken == WAIT_OBJECT_0 + 2) {
             report_.Report(form, tick_.HighResolution());
             form.Form_Unload();
@@ -95,8 +85,6 @@ void MessageLoop::RequestFrame(int delayMs) {
 }
 
 void MessageLoop::ProcessPendingEvents() {
-    TickReport::Laps laps = report_.Begin();
-    report_.Add(TickReport::Count::Peek);
     MSG message;
     while (!ended_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -106,7 +94,6 @@ void MessageLoop::ProcessPendingEvents() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    laps.To(TickReport::Span::Peek);
 }
 
 double MessageLoop::MonotonicMs() const {
@@ -117,5 +104,8 @@ double MessageLoop::MonotonicMs() const {
 }
 
 double MessageLoop::RefreshRateHz() const {
-    return ScreenRefreshHz();
+    const WindowDc screen(nullptr);
+    const int hz = screen ? GetDeviceCaps(screen.Get(), VREFRESH) : 0;
+    // 0 and 1 stand for the hardware's default rate: unknown.
+    return hz > 1 ? hz : 0.0;
 }

@@ -14,14 +14,13 @@ class SaverForm;
 
 class MessageLoop final : public SaverLoop {
 public:
-    // With countTicks, the benchmark's report counts where the time goes.
+    // With countTicks, the benchmark's report counts the ticks.
     explicit MessageLoop(bool countTicks);
 
     // The reason when the system gave no timers.
     Status Ready() const;
     // The form whose handlers the timers and a quit message call; given before any event.
     void Serve(SaverForm& form) { form_ = &form; }
-    TickReport& Report() { return report_; }
 
     // Handles the events until End; the status End was given.
     int Run();

@@ -10,6 +10,7 @@
 #include "app/Outcome.h"
 #include "app/Warning.h"
 #include "geometry/Twips.h"
+#include "paint/PartComposer.h"
 #include "ports/GraphicsLayer.h"
 #include "saver/GlyphField.h"
 #include "saver/SaverForm.h"
@@ -18,13 +19,12 @@
 #include "win32/saver/BackBuffer.h"
 #include "win32/saver/Backdrop.h"
 #include "win32/saver/GlyphRenderer.h"
-#include "win32/saver/TickReport.h"
 
 class SaverPainter {
 public:
     // Reads the field, the maker's name and the scale at every paint.
     SaverPainter(const DesktopArea& desktop, const PixelScale& scale, const GlyphField& field,
-                 const AuthorLabel& author, TickReport& report, WarningSink warn);
+                 const AuthorLabel& author, WarningSink warn);
 
     // Makes the back buffer now, for a window that paints at once; else it is made when first
     // needed.
@@ -46,13 +46,12 @@ public:
 private:
     // The back buffer, made on first need; false (and a warning, once) when it cannot be.
     bool Ready();
+    // Composes the whole buffer.
     void RenderAll();
-    void Render(const RECT& part);
 
     PixelSize size_;
     const PixelScale& scale_;
     const GlyphField& field_;
-    TickReport& report_;
     WarningSink warn_;
     BackBuffer buffer_;
     Backdrop backdrop_;

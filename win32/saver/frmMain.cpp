@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "win32/platform/DeviceContexts.h"
-#include "win32/platform/ScreenMetrics.h"
 #include "win32/platform/WindowClass.h"
 #include "win32/platform/WindowDpi.h"
 #include "win32/snapshot/DesktopSnapshot.h"
@@ -39,7 +38,7 @@ frmMain::frmMain(HINSTANCE instance, Variables& variables, PointerCounter& point
       field_(variables, screen_, sizes_, random_, clock_, warn),
       loop_(countTicks),
       form_(*this, loop_, *this, variables, pointer, field_, warn),
-      painter_(desktop_, scale_, field_, form_.Author(), loop_.Report(), warn) {
+      painter_(desktop_, scale_, field_, form_.Author(), warn) {
     loop_.Serve(form_);
 }
 

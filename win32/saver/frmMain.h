@@ -24,7 +24,7 @@
 
 class frmMain final : private SaverWindow, private ProgramEnd {
 public:
-    // With countTicks, the benchmark's report counts where the time goes.
+    // With countTicks, the benchmark's report counts the ticks.
     frmMain(HINSTANCE instance, Variables& variables, PointerCounter& pointer, WarningSink warn,
             bool countTicks);
     frmMain(const frmMain&) = delete;

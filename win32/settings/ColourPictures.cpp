@@ -12,11 +12,15 @@
 #include "settings/MouseCodes.h"
 #include "win32/platform/DeviceContexts.h"
 #include "win32/platform/DibSection.h"
-#include "win32/platform/PackedColorRef.h"
 #include "win32/platform/UniqueHandle.h"
 #include "win32/platform/WindowClass.h"
 
 namespace {
+
+// Packed colours keep red in the lowest byte, as GDI's do.
+COLORREF FromPacked(int32_t packed) {
+    return static_cast<COLORREF>(packed) & 0xFFFFFF;
+}
 
 // The button a press message names.
 MouseButtons Pressed(UINT message) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "win32/ResourceIds.h"
-#include "win32/platform/ScreenMetrics.h"
 #include "win32/platform/WideText.h"
 #include "win32/platform/WindowClass.h"
 #include "win32/platform/WindowDpi.h"

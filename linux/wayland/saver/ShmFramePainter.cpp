@@ -51,30 +51,21 @@ void ShmFramePainter::SetLabel(const PixelRect& box, const QString& text, const 
 void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin,
                             const std::vector<QRect>& rects,
                             const std::vector<GlyphRenderer::Placed>& glyphs) const {
-    const ConstCanvas picture = picture_.isNull() ? ConstCanvas() : PixelsOf(picture_);
-    // The picture's top-left and the name's, in the target's pixels.
-    const PixelPoint pictureAt{-origin.x, -origin.y};
-    const PixelRect pictureArea{pictureAt.x, pictureAt.y, picture.width, picture.height};
-    const PixelPoint labelAt{labelBox_.left - origin.x, labelBox_.top - origin.y};
-    const PixelRect labelArea{labelAt.x, labelAt.y, labelBox_.width, labelBox_.height};
-    // The sprites in the target's pixels, once for every rectangle.
+    // The picture's top-left and the name's lie in the covered area: moved into the target's
+    // pixels, and the sprites with them, once for every rectangle.
+    BackdropPixels backdrop{back_, {}};
+    if (!picture_.isNull())
+        backdrop.picture = PlacedPixels{PixelsOf(picture_), {-origin.x, -origin.y}};
+    PlacedPixels label;
+    if (!label_.isNull())
+        label =
+            PlacedPixels{PixelsOf(label_), {labelBox_.left - origin.x, labelBox_.top - origin.y}};
     sprites_.clear();
     for (const GlyphRenderer::Placed& glyph : glyphs) {
-        sprites_.push_back(Sprite{PixelRect{glyph.rect.x() - origin.x, glyph.rect.y() - origin.y,
-                                            glyph.rect.width(), glyph.rect.height()},
-                                  PixelsOf(*glyph.image)});
+        sprites_.push_back(PlacedPixels{PixelsOf(*glyph.image),
+                                        {glyph.rect.x() - origin.x, glyph.rect.y() - origin.y}});
     }
-    for (const QRect& r : rects) {
-        const PixelRect part =
-            PixelRect{r.x(), r.y(), r.width(), r.height()}.Intersected(target.Bounds());
-        if (part.Empty()) continue;
-        if (part.Intersected(pictureArea) != part) Fill(target, part, back_);
-        if (picture.bits != nullptr) Copy(target, part, picture, pictureAt);
-        for (const Sprite& sprite : sprites_) {
-            if (sprite.place.Intersects(part))
-                Blend(target, sprite.pixels, PixelPoint{sprite.place.left, sprite.place.top}, part);
-        }
-        if (!label_.isNull() && labelArea.Intersects(part))
-            Blend(target, PixelsOf(label_), labelAt, part);
-    }
+    for (const QRect& r : rects)
+        ComposePart(target, PixelRect{r.x(), r.y(), r.width(), r.height()}, backdrop, sprites_,
+                    label);
 }

@@ -1,6 +1,6 @@
-// Paints the saver's frames into a buffer's pixels, rectangle by rectangle: the backdrop (back
-// colour and desktop picture), the glyph sprites that meet the rectangle, in object order, and
-// the maker's name over them. The fills, copies and blends are the core's canvas operations.
+// Paints the saver's frames into a buffer's pixels, rectangle by rectangle, each composed by the
+// core (paint/PartComposer): the backdrop (back colour and desktop picture), the glyph sprites
+// in object order, and the maker's name over them.
 #pragma once
 
 #include <QColor>
@@ -14,6 +14,7 @@
 #include "geometry/Pixels.h"
 #include "geometry/Twips.h"
 #include "paint/Canvas.h"
+#include "paint/PartComposer.h"
 #include "qtlayer/GlyphRenderer.h"
 
 class ShmFramePainter {
@@ -43,9 +44,5 @@ private:
     PixelScale labelScale_;
     QImage label_;
     // Per paint, kept between paints to spare the allocations.
-    struct Sprite {
-        PixelRect place;
-        ConstCanvas pixels;
-    };
-    mutable std::vector<Sprite> sprites_;
+    mutable std::vector<PlacedPixels> sprites_;
 };
