@@ -283,11 +283,11 @@ LRESULT frmSettings::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // in WM_DPICHANGED is that size.
             auto* size = reinterpret_cast<SIZE*>(lParam);
             if (size == nullptr) break;
-            *size = FrameAt(MessageScale(wParam));
+            *size = FrameAt(MessageScale(scale_, wParam));
             return TRUE;
         }
         case WM_DPICHANGED:
-            ChangeDensity(MessageScale(wParam), reinterpret_cast<const RECT*>(lParam));
+            ChangeDensity(MessageScale(scale_, wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             const std::optional<ControlId> id = controls_.IdOf(reinterpret_cast<HWND>(lParam));
