@@ -1,0 +1,16 @@
+# The shipped files beside the stripped program in DIST, as Windows users open them: the
+# licences and the read-me with CRLF line ends, and every file with the same permissions
+# whatever the builder's umask, so that two builds make the same zip and setup program.
+# cmake -DDIST=... -DLICENCE=... -DFONT_LICENCE=... -DREADME=... -P DistFiles.cmake
+foreach(pair IN ITEMS "LICENSE.txt=${LICENCE}" "DejaVuFonts-LICENSE.txt=${FONT_LICENCE}"
+                      "README.txt=${README}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 source)
+  file(READ "${source}" text)
+  string(REGEX REPLACE "\r?\n" "\r\n" text "${text}")
+  file(WRITE "${DIST}/${name}" "${text}")
+  file(CHMOD "${DIST}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
+file(CHMOD "${DIST}/glimtuck.scr" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
