@@ -47,8 +47,9 @@ mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 # The read-me's silent uninstall as a script: the indented lines below its heading.
 tr -d '\r' <"$work/zip/README.txt" |
-  awk '/^Silent uninstall/ { on = 1; next } on && /^  / { print substr($0, 3) "\r" } on && /^$/ { exit }' \
-    >"$work/uninstall.cmd"
+  awk '/^Silent uninstall/ { on = 1; next }
+       on && /^  / { print substr($0, 3) "\r" }
+       on && /^$/ { exit }' >"$work/uninstall.cmd"
 grep -q '_?=' "$work/uninstall.cmd" ||
   fail "the read-me's uninstall does not wait: $(cat "$work/uninstall.cmd")"
 uninstallScript=$(wine winepath -w "$work/uninstall.cmd" 2>/dev/null | tr -d '\r')

@@ -7,6 +7,8 @@ Unicode true
 ; 64-bit: it writes into the 64-bit system folder, and the Wine of the tests runs no 32-bit code.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; No file dates in the setup program: two builds of one commit make the same one.
+SetDateSave off
 ManifestDPIAware true
 
 !include MUI2.nsh
