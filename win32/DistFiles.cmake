@@ -1,6 +1,5 @@
 # The shipped files beside the stripped program in DIST, as Windows users open them: the
-# licences and the read-me with CRLF line ends, and every file with the same permissions
-# whatever the builder's umask, so that two builds make the same zip and setup program.
+# licences and the read-me with CRLF line ends.
 # cmake -DDIST=... -DLICENCE=... -DFONT_LICENCE=... -DREADME=... -P DistFiles.cmake
 foreach(pair IN ITEMS "LICENSE.txt=${LICENCE}" "DejaVuFonts-LICENSE.txt=${FONT_LICENCE}"
                       "README.txt=${README}")
@@ -10,7 +9,4 @@ foreach(pair IN ITEMS "LICENSE.txt=${LICENCE}" "DejaVuFonts-LICENSE.txt=${FONT_L
   file(READ "${source}" text)
   string(REGEX REPLACE "\r?\n" "\r\n" text "${text}")
   file(WRITE "${DIST}/${name}" "${text}")
-  file(CHMOD "${DIST}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
-file(CHMOD "${DIST}/glimtuck.scr" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
