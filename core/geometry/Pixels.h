@@ -53,3 +53,14 @@ struct PixelRect {
     }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
+
+// Where a window of this size goes centred on another window, moved as little as it takes to lie
+// inside the area (the monitor's work area), its top-left corner first where it is larger.
+inline PixelPoint CentredOn(PixelSize size, const PixelRect& on, const PixelRect& area) {
+    const auto along = [](int length, int onStart, int onLength, int areaStart, int areaLength) {
+        const int centred = onStart + (onLength - length) / 2;
+        return std::max(areaStart, std::min(centred, areaStart + areaLength - length));
+    };
+    return PixelPoint{along(size.width, on.left, on.width, area.left, area.width),
+                      along(size.height, on.top, on.height, area.top, area.height)};
+}

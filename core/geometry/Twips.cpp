@@ -37,6 +37,13 @@ PixelScale PixelScale::FromDpi(double x, double y) {
     return PixelScale{UsableDpi(x), UsableDpi(y)};
 }
 
+PixelScale PixelScale::AfterDpiChange(double x, double y) const {
+    const auto within = [](double dpi) {
+        return dpi >= kLowestWindowDpi && dpi <= kHighestWindowDpi;  // false for NaN
+    };
+    return within(x) && within(y) ? PixelScale{x, y} : *this;
+}
+
 int PixelScale::PlaceX(double twips) const {
     return ToInt(std::floor(Pixels(twips, dpiX)));
 }

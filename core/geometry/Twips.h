@@ -11,6 +11,11 @@ inline constexpr double kTwipsPerInch = 1440.0;
 inline constexpr double kPointsPerInch = 72.0;
 // What a screen that reports no density is taken to have: 15 twips to the pixel.
 inline constexpr double kDefaultDpi = 96.0;
+// The densities a window takes when told its monitor changed: Windows sends 96 to 480 DPI; the
+// range leaves room on both sides, and a density beyond it (a stray or forged message) would
+// only make surfaces of gigabytes and fonts no screen shows.
+inline constexpr double kLowestWindowDpi = 72.0;
+inline constexpr double kHighestWindowDpi = 960.0;
 
 // A rectangle in twips, as a layout table gives it.
 struct TwipsRect {
@@ -27,6 +32,9 @@ struct PixelScale {
 
     // A density of 0 or below, or one that is no number, counts as 96 DPI.
     static PixelScale FromDpi(double x, double y);
+    // The scale after being told of a new density: that density when both axes lie within
+    // kLowestWindowDpi..kHighestWindowDpi, else this scale unchanged.
+    PixelScale AfterDpiChange(double x, double y) const;
 
     double TwipsPerPixelX() const { return kTwipsPerInch / dpiX; }
     double TwipsPerPixelY() const { return kTwipsPerInch / dpiY; }

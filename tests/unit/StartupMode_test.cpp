@@ -28,6 +28,31 @@ TEST(StartupMode, SwitchTable) {
     }
 }
 
+TEST(StartupMode, TheOwnerWindowOfConfigureMode) {
+    const std::vector<std::pair<std::string, std::optional<uint32_t>>> cases = {
+        {"/c:1234", 1234u},
+        {"/C:65746", 65746u},
+        {"/c:4294967295", 4294967295u},
+        {"/c:4294967296", std::nullopt},
+        {"/c:99999999999999999999999", std::nullopt},
+        {"/c:0", std::nullopt},
+        {"/c:", std::nullopt},
+        {"/c", std::nullopt},
+        {"/c 1234", std::nullopt},
+        {"/c:12a4", std::nullopt},
+        {"/c:-5", std::nullopt},
+        {"/c:0x1234", std::nullopt},
+        {"/c:1234 ", 1234u},
+        {"/p:1234", std::nullopt},
+        {"/s", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, owner] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ConfigureOwner(text), owner);
+    }
+}
+
 TEST(StartupMode, ArgumentTextJoinsWithSingleBlanks) {
     EXPECT_EQ(ArgumentText({}), "");
     EXPECT_EQ(ArgumentText({"/p", "1234"}), "/p 1234");

@@ -64,6 +64,26 @@ TEST(Twips, EachAxisHasItsOwnDensityAndANoneReportedCountsAs96) {
     EXPECT_EQ(scale.PlaceX(std::nan("")), 0);
 }
 
+TEST(Twips, ANewDensityIsTakenOnlyWithinWhatWindowsCanSend) {
+    const PixelScale current = PixelScale::FromDpi(120, 120);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x;
+        double y;
+        bool taken;
+    };
+    const Case cases[] = {
+        {96, 96, true},        {144, 144, true},      {480, 480, true},      {72, 72, true},
+        {960, 960, true},      {192, 96, true},       {71, 71, false},       {961, 961, false},
+        {10000, 10000, false}, {20000, 20000, false}, {65535, 65535, false}, {0, 0, false},
+        {96, 65535, false},    {65535, 96, false},    {-96, -96, false},     {nan, 96, false},
+    };
+    for (const Case& c : cases) {
+        const PixelScale after = current.AfterDpiChange(c.x, c.y);
+        EXPECT_EQ(after, (c.taken ? PixelScale{c.x, c.y} : current)) << c.x << " x " << c.y;
+    }
+}
+
 TEST(Twips, WholePixelsComeBackWholeAtAnyDensity) {
     // Densities whose twips per pixel are no exact binary number too.
     for (const double dpi : {96.0, 110.0, 120.0, 125.0, 144.0, 168.0, 192.0, 97.0, 288.0}) {

@@ -3,7 +3,8 @@
 # seen and driven through the X server (xprobe): every scroll bar's thumb found on the screen,
 # dragged with XTest input and its value read back from the registry after OK; the gradient
 # enlarged by nearest neighbour, its reference pixels and corners read from the screen, and a pick
-# taking the colour shown; the dialog laid out anew when told its density changed (WM_DPICHANGED).
+# taking the colour shown; the dialog laid out anew when told its density changed (WM_DPICHANGED), and left
+# as it is when told of densities no monitor has.
 # Usage: DialogDpi_test.sh SCR XPROBE DPI_PROBE_EXE ARTIFACT_DIR
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
@@ -268,6 +269,13 @@ if open_dialog; then
   gradient_becomes "$(shown 115)" "$(shown 62)" || fail "the gradient stays ${gradW} x ${gradH}"
   clientX=$((gradX - $(px 240) - 2)) clientY=$((gradY - $(px 1920) - 2))
   check_gradient "96 then 144 DPI"
+  # Densities no monitor has are answered and left aside.
+  for absurd in 10000 65535 0 20; do
+    wine "$dpiProbe" "$caption" "$absurd" ||
+      fail "the dialog did not answer WM_DPICHANGED for $absurd DPI"
+  done
+  gradient_becomes "$(shown 115)" "$(shown 62)" ||
+    fail "after densities no monitor has, the gradient shows ${gradW} x ${gradH}"
   drag HScroll4 3480 3360 855 255 -100
   click cmdOK 5640 3360 975 375
   ended || fail "96 then 144 DPI: OK did not end the program"

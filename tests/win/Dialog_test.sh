@@ -2,13 +2,16 @@
 # The real glimtuck.scr /c:1234 under Wine, seen and driven through the X server: caption,
 # client size and the gradient's pixels read back from the screen, clicks and keys sent with
 # XTest (all through xprobe), the nine values read back from the registry with wine reg.
-# Usage: Dialog_test.sh SCR XPROBE KEYACCESS_EXE ARTIFACT_DIR
+# The dialog asked for by a window of the test's own, /c:HWND as Screen Saver Settings asks:
+# owned by that window and centred on it, read back through Win32 (OwnerProbe).
+# Usage: Dialog_test.sh SCR XPROBE KEYACCESS_EXE ARTIFACT_DIR OWNER_PROBE_EXE
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 scr=$1
 xprobe=$2
 keyAccess=$3
 artifacts=$4
+ownerProbe=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-dialog.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
@@ -233,6 +236,29 @@ if open_dialog; then
 fi
 finish
 wine "$keyAccess" full >/dev/null 2>&1
+clear_store
+
+# --- Owned by the window that asks for it, and centred on it ----------------------------------
+scrPath=$(wine winepath -w "$scr" 2>/dev/null | tr -d '\r')
+caption='  ...::: Glimtuck Settings :::...'
+if out=$(wine "$ownerProbe" "$scrPath" "$caption" | tr -d '\r'); then
+  grep -qx 'owner mine' <<<"$out" || fail "the asking window does not own the dialog: $out"
+  grep -qx 'exit 0' <<<"$out" || fail "the owned dialog did not end with 0 on close: $out"
+  read -r _ wl wt wr wb < <(grep '^window ' <<<"$out")
+  read -r _ dl dt dr db < <(grep '^dialog ' <<<"$out")
+  # Centre to centre, within the pixel an odd difference in size leaves.
+  dx=$(((dl + dr) - (wl + wr))) dy=$(((dt + db) - (wt + wb)))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    fail "the dialog $dl,$dt-$dr,$db is not centred on its owner $wl,$wt-$wr,$wb"
+else
+  fail "the dialog asked for by a window did not come and go: $out"
+fi
+# Without a window, a hidden one of the program's own owns it.
+if out=$(wine "$ownerProbe" "$scrPath" "$caption" /c | tr -d '\r'); then
+  grep -qx 'owner hidden' <<<"$out" || fail "\"/c\" alone: the dialog's owner is not hidden: $out"
+else
+  fail "the dialog of \"/c\" did not come and go: $out"
+fi
 clear_store
 
 [ "$failures" -eq 0 ] && echo "settings dialog: all passed"

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # glimtuck-setup.exe under Wine, silent: an install puts the zip's glimtuck.scr into the system
 # folder and both licences beside the uninstaller, registers the uninstaller, and makes Glimtuck
-# the current screensaver; the uninstall removes them, leaves the user's own settings, and gives
-# the earlier screensaver back only while the value still names Glimtuck.
-# Usage: Setup_test.sh SETUP_EXE ZIP
+# the current screensaver, switched on, telling every window (heard by SettingChangeProbe); the
+# uninstall, run as the read-me says, is done when it returns: it removes them, leaves the
+# user's own settings, and gives the earlier screensaver and its switch back only while the
+# value still names Glimtuck.
+# Usage: Setup_test.sh SETUP_EXE ZIP SETTING_CHANGE_PROBE_EXE
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 setup=$1
 zip=$2
+settingProbe=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/glimtuck-setup.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 uninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimtuck'
@@ -20,34 +23,42 @@ value() {
   wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     awk -v k="$2" '$1 == k { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
+kept='HKCU\Software\Glimtuck'
 saver() { value "$desktop" SCRNSAVE.EXE; }
-set_saver() {
-  if [ -z "$1" ]; then
-    wine reg delete "$desktop" /v SCRNSAVE.EXE /f >/dev/null 2>&1
+active() { value "$desktop" ScreenSaveActive; }
+set_value() {  # name, text ("" for none)
+  if [ -z "$2" ]; then
+    wine reg delete "$desktop" /v "$1" /f >/dev/null 2>&1
   else
-    wine reg add "$desktop" /v SCRNSAVE.EXE /d "$1" /f >/dev/null
+    wine reg add "$desktop" /v "$1" /d "$2" /f >/dev/null
   fi
 }
+set_saver() { set_value SCRNSAVE.EXE "$1"; }
+setupPath=$(wine winepath -w "$setup" 2>/dev/null | tr -d '\r')
+# Every window hears of the switch (SPI_SETSCREENSAVEACTIVE, 17) when the install sets it.
 install() {  # options...
-  wine "$setup" /S "$@" || fail "the silent install $* ended with an error"
+  local heard
+  heard=$(wine "$settingProbe" "\"$setupPath\" /S $*" | tr -d '\r')
+  grep -qx 'exit 0' <<<"$heard" || fail "the silent install $* ended with an error: $heard"
+  told=$(grep -cx 'setting 17' <<<"$heard")
 }
-# The uninstaller copies itself aside and returns at once; it is done when its entry, the last
-# thing it removes, is gone.
-uninstall() {
-  wine 'C:\Program Files\Glimtuck\uninstall.exe' /S
-  for _ in $(seq 150); do
-    wine reg query "$uninstallKey" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "the uninstaller did not finish"
-}
+
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+# The read-me's silent uninstall as a script: the indented lines below its heading.
+tr -d '\r' <"$work/zip/README.txt" |
+  awk '/^Silent uninstall/ { on = 1; next }
+       on && /^  / { print substr($0, 3) "\r" }
+       on && /^$/ { exit }' >"$work/uninstall.cmd"
+grep -q '_?=' "$work/uninstall.cmd" ||
+  fail "the read-me's uninstall does not wait: $(cat "$work/uninstall.cmd")"
+uninstallScript=$(wine winepath -w "$work/uninstall.cmd" 2>/dev/null | tr -d '\r')
+uninstall() { wine cmd /c "$uninstallScript" >/dev/null || fail "the read-me's uninstall failed"; }
 
 # One Wine server for the whole test: with a server that ended and started again between two
 # programs, a value just written now and then read back empty.
 wineserver -p
 
-mkdir "$work/zip"
-(cd "$work/zip" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
 # Two other savers the user may have chosen.
 other='C:\windows\system32\other.scr' third='C:\windows\system32\third.scr'
 cp "$work/zip/glimtuck.scr" "$system/other.scr"
@@ -56,7 +67,9 @@ cp "$work/zip/glimtuck.scr" "$system/third.scr"
 # --- What is installed, and all of it removed ---------------------------------------------
 wine reg add 'HKCU\Software\Glimtuck\Settings' /v JumpSpeed /d 7 /f >/dev/null
 set_saver "$other"
+set_value ScreenSaveActive 0
 install
+[ "$told" -eq 1 ] || fail "the install told the windows of the switch $told times, not once"
 for file in glimtuck.scr:"$scr" LICENSE.txt:"$home/LICENSE.txt" \
   DejaVuFonts-LICENSE.txt:"$home/DejaVuFonts-LICENSE.txt"; do
   cmp -s "$work/zip/${file%%:*}" "${file#*:}" || fail "${file#*:} is not the zip's ${file%%:*}"
@@ -77,24 +90,33 @@ files=$(du -ck "$scr" "$home"/*.txt | tail -n 1 | cut -f1)
 { [ "$size" -ge $(($(stat -c %s "$scr") / 1024)) ] && [ "$size" -lt $((2 * files)) ]; } ||
   fail "EstimatedSize is $size KB for $files KB of files"
 [ "$(saver)" = 'C:\windows\system32\glimtuck.scr' ] || fail "not the current screensaver: $(saver)"
+[ "$(active)" = 1 ] || fail "the screensaver is not switched on: \"$(active)\""
+# The earlier one is the user's, kept in the user's hive.
+[ "$(value "$kept" PreviousScreensaver)" = "$other" ] ||
+  fail "the earlier screensaver is not kept in $kept: $(wine reg query "$kept" 2>&1)"
+[ -z "$(value "$uninstallKey" PreviousScreensaver)" ] || fail "the earlier screensaver is in HKLM"
 # The installed program is the real one: preview ends at once with status 0.
 wine 'C:\windows\system32\glimtuck.scr' /p 1234 || fail "the installed program did not run"
 uninstall
+# Done when it returned.
 [ -e "$scr" ] && fail "glimtuck.scr is still there"
 [ -e "$home" ] && fail "the uninstaller's folder is still there: $(ls "$home")"
 wine reg query "$uninstallKey" >/dev/null 2>&1 && fail "the uninstall entry is still there"
 [ "$(saver)" = "$other" ] || fail "the earlier screensaver is not back: $(saver)"
+[ "$(active)" = 0 ] || fail "the earlier switch is not back: \"$(active)\""
+[ -z "$(value "$kept" PreviousScreensaver)" ] || fail "the kept screensaver stays in $kept"
 [ "$(value 'HKCU\Software\Glimtuck\Settings' JumpSpeed)" = 7 ] ||
   fail "the user's settings were removed"
 wine reg delete 'HKCU\Software\Glimtuck' /f >/dev/null 2>&1
 
-# --- The screensaver value through install and uninstall -----------------------------------
-# before | install options | what happens in between | after the install | after the uninstall
-# ("-" for no value)
+# --- The screensaver value and its switch through install and uninstall ------------------------
+# before | install options | what happens in between | after the install | after the uninstall,
+# each the value, then its switch (ScreenSaveActive); "-" for none
 while IFS='|' read -r before options between installed after; do
-  read -r before options between installed after <<<"$before $options $between $installed $after"
-  case=$(printf '%s, %s, %s' "$before" "$options" "$between")
-  for v in before installed after; do
+  read -r before wasOn options between installed isOn after endsOn \
+    <<<"$before $options $between $installed $after"
+  case=$(printf '%s %s, %s, %s' "$before" "$wasOn" "$options" "$between")
+  for v in before installed after wasOn isOn endsOn; do
     case ${!v} in
       -) printf -v "$v" '' ;;
       glimtuck) printf -v "$v" '%s' 'C:\windows\system32\glimtuck.scr' ;;
@@ -104,9 +126,11 @@ while IFS='|' read -r before options between installed after; do
   done
   [ "$options" = - ] && options=
   set_saver "$before"
+  set_value ScreenSaveActive "$wasOn"
   # shellcheck disable=SC2086  # no options or one
   install $options
   [ "$(saver)" = "$installed" ] || fail "$case: after the install the value is \"$(saver)\""
+  [ "$(active)" = "$isOn" ] || fail "$case: after the install the switch is \"$(active)\""
   case $between in
     third) set_saver "$third" ;;  # the user chose another saver
     reinstall) install ;;
@@ -115,19 +139,23 @@ while IFS='|' read -r before options between installed after; do
   esac
   uninstall
   [ "$(saver)" = "$after" ] || fail "$case: after the uninstall the value is \"$(saver)\""
+  [ "$(active)" = "$endsOn" ] || fail "$case: after the uninstall the switch is \"$(active)\""
   [ -e "$work/other.scr" ] && mv "$work/other.scr" "$system/other.scr"
 done <<'EOF'
-other | - | - | glimtuck | other
-- | - | - | glimtuck | -
-other | - | third | glimtuck | third
-- | - | third | glimtuck | third
-other | - | reinstall | glimtuck | other
-other | - | uppercase | glimtuck | other
-other | - | other-removed | glimtuck | -
-other | /current=0 | - | other | other
-- | /current=0 | - | - | -
+other 0 | - | - | glimtuck 1 | other 0
+other 1 | - | - | glimtuck 1 | other 1
+- - | - | - | glimtuck 1 | - -
+- 0 | - | - | glimtuck 1 | - 0
+other 0 | - | third | glimtuck 1 | third 1
+- 0 | - | third | glimtuck 1 | third 1
+other 0 | - | reinstall | glimtuck 1 | other 0
+other 0 | - | uppercase | glimtuck 1 | other 0
+other 0 | - | other-removed | glimtuck 1 | - 0
+other 0 | /current=0 | - | other 0 | other 0
+- - | /current=0 | - | - - | - -
 EOF
 set_saver ''
+set_value ScreenSaveActive ''
 
 [ "$failures" -eq 0 ] && echo "setup: all passed"
 exit $((failures > 0))

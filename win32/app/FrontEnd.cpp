@@ -19,8 +19,12 @@ std::wstring ArgumentTextOf(std::wstring_view commandLine) {
     return std::wstring(commandLine.substr(at));
 }
 
-FrontEnd::FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks)
-    : instance_(instance), warn_(std::move(warn)), countTicks_(countTicks), store_(warn_) {}
+FrontEnd::FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks, HWND dialogOwner)
+    : instance_(instance),
+      warn_(std::move(warn)),
+      countTicks_(countTicks),
+      dialogOwner_(dialogOwner),
+      store_(warn_) {}
 
 // Here, where the windows' types are complete.
 FrontEnd::~FrontEnd() = default;
@@ -47,7 +51,7 @@ Outcome<SaverForm*> FrontEnd::OpenSaverWindow(Mode mode, Variables& variables) {
 
 Status FrontEnd::OpenSettingsDialog(Variables& variables) {
     settingsDialog_ = std::make_unique<frmSettings>(instance_, variables, store_, warn_);
-    return settingsDialog_->Create();
+    return settingsDialog_->Create(dialogOwner_);
 }
 
 int FrontEnd::RunEvents() {

@@ -23,8 +23,9 @@ class frmSettings;
 
 class FrontEnd final : public StartupParts {
 public:
-    // With countTicks, the saver reports its ticks for the benchmark.
-    FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks);
+    // With countTicks, the saver reports its ticks for the benchmark; dialogOwner is the window
+    // that asked for the settings dialog, or none.
+    FrontEnd(HINSTANCE instance, WarningSink warn, bool countTicks, HWND dialogOwner);
     ~FrontEnd() override;
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
@@ -38,6 +39,7 @@ private:
     HINSTANCE instance_;
     WarningSink warn_;
     bool countTicks_;
+    HWND dialogOwner_;
     RegistryStore store_;
     PointerCounter pointer_;
     ComApartment com_;

@@ -34,8 +34,8 @@ PixelScale WindowScale(HWND window) {
     return ScreenScale();
 }
 
-PixelScale MessageScale(WPARAM wParam) {
-    return PixelScale::FromDpi(LOWORD(wParam), HIWORD(wParam));
+PixelScale MessageScale(const PixelScale& current, WPARAM wParam) {
+    return current.AfterDpiChange(LOWORD(wParam), HIWORD(wParam));
 }
 
 SIZE FrameSize(SIZE client, DWORD style, DWORD exStyle, const PixelScale& scale) {

@@ -11,8 +11,9 @@
 PixelScale ScreenScale();
 // The density a window is shown at: its monitor's, else the screen's.
 PixelScale WindowScale(HWND window);
-// The density a WM_DPICHANGED or WM_GETDPISCALEDSIZE names in its wParam.
-PixelScale MessageScale(WPARAM wParam);
+// The density a WM_DPICHANGED or WM_GETDPISCALEDSIZE names in its wParam for a window now at
+// current: current itself when the message names none a monitor has.
+PixelScale MessageScale(const PixelScale& current, WPARAM wParam);
 // The whole window's size around a client area of this size, at a density.
 SIZE FrameSize(SIZE client, DWORD style, DWORD exStyle, const PixelScale& scale);
 // The system's font for message boxes at a density; false when the system gives none.

@@ -96,7 +96,7 @@ LRESULT frmMain::Handle(UINT message, WPARAM w, LPARAM l) {
             if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
             break;
         case WM_DPICHANGED:
-            Rescale(MessageScale(w));
+            Rescale(MessageScale(scale_, w));
             return 0;
         case WM_ERASEBKGND:
             return 1;

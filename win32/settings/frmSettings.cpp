@@ -39,6 +39,22 @@ Status RegisterClasses(HINSTANCE instance, WNDPROC dialogProc) {
     return ColourPictures::Register(instance);
 }
 
+// Where the dialog's frame goes centred on the window that owns it, within that window's
+// monitor's work area.
+POINT CentredOnOwner(HWND owner, SIZE frame) {
+    RECT on{};
+    GetWindowRect(owner, &on);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const PixelPoint at =
+        CentredOn(PixelSize{frame.cx, frame.cy},
+                  PixelRect{on.left, on.top, on.right - on.left, on.bottom - on.top},
+                  PixelRect{work.left, work.top, work.right - work.left, work.bottom - work.top});
+    return POINT{at.x, at.y};
+}
+
 UniqueIcon LoadIconOfSize(HINSTANCE instance, int width, int height) {
     return UniqueIcon(static_cast<HICON>(LoadImageW(
         instance, MAKEINTRESOURCEW(GLIMTUCK_ICON_RESOURCE), IMAGE_ICON, width, height, 0)));
@@ -56,7 +72,7 @@ frmSettings::frmSettings(HINSTANCE instance, Variables& variables, TextStore& st
       pictures_(form_, controls_),
       keys_(form_, controls_) {}
 
-Status frmSettings::Create() {
+Status frmSettings::Create(HWND asking) {
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX),
                                       ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
@@ -66,17 +82,25 @@ Status frmSettings::Create() {
     scale_ = ScreenScale();
     const Status cannotMake = Status::Failure("the settings dialog could not be made");
 
-    // A window without an owner gets a task-bar button; a hidden, never shown owner keeps the
-    // dialog off the task bar and leaves it a normal dialog frame, not a tool window's.
-    owner_.reset(CreateWindowExW(0, kOwnerClass, L"Glimtuck", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                 nullptr, instance_, nullptr));
-    if (!kSettingsWindow.taskbarEntry && owner_ == nullptr) return cannotMake;
+    // The window that asked for the dialog (Screen Saver Settings) owns it, and it stands
+    // centred on that window. Without one, a window without an owner would get a task-bar
+    // button: a hidden, never shown owner keeps the dialog off the task bar and leaves it a
+    // normal dialog frame, not a tool window's, and the system places it.
+    const HWND owner = asking != nullptr && IsWindow(asking) ? asking : nullptr;
+    if (owner == nullptr) {
+        owner_.reset(CreateWindowExW(0, kOwnerClass, L"Glimtuck", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                     nullptr, instance_, nullptr));
+        if (!kSettingsWindow.taskbarEntry && owner_ == nullptr) return cannotMake;
+    }
 
     const SIZE frame = FrameAt(scale_);
+    const POINT at =
+        owner != nullptr ? CentredOnOwner(owner, frame) : POINT{CW_USEDEFAULT, CW_USEDEFAULT};
     window_.reset(CreateWindowExW(
-        kDialogExStyle, kDialogClass, Widen(kSettingsWindow.caption).c_str(), kDialogStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
-        kSettingsWindow.taskbarEntry ? nullptr : owner_.get(), nullptr, instance_, this));
+        kDialogExStyle, kDialogClass, Widen(kSettingsWindow.caption).c_str(), kDialogStyle, at.x,
+        at.y, frame.cx, frame.cy,
+        kSettingsWindow.taskbarEntry ? nullptr : (owner != nullptr ? owner : owner_.get()), nullptr,
+        instance_, this));
     if (window_ == nullptr) return cannotMake;
     // The monitor the system put it on may have a density of its own.
     if (const PixelScale shown = WindowScale(window_.get()); shown != scale_) {
@@ -84,6 +108,11 @@ Status frmSettings::Create() {
         const SIZE resized = FrameAt(scale_);
         SetWindowPos(window_.get(), nullptr, 0, 0, resized.cx, resized.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (owner != nullptr) {
+            const POINT centred = CentredOnOwner(owner, resized);
+            SetWindowPos(window_.get(), nullptr, centred.x, centred.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     SendMessageW(window_.get(), WM_SETFONT,
                  reinterpret_cast<WPARAM>(controls_.Font(kSettingsWindow.font)), FALSE);
@@ -293,11 +322,11 @@ LRESULT frmSettings::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             // in WM_DPICHANGED is that size.
             auto* size = reinterpret_cast<SIZE*>(lParam);
             if (size == nullptr) break;
-            *size = FrameAt(MessageScale(wParam));
+            *size = FrameAt(MessageScale(scale_, wParam));
             return TRUE;
         }
         case WM_DPICHANGED:
-            ChangeDensity(MessageScale(wParam), reinterpret_cast<const RECT*>(lParam));
+            ChangeDensity(MessageScale(scale_, wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CTLCOLORSTATIC: {
             const std::optional<ControlId> id = controls_.IdOf(reinterpret_cast<HWND>(lParam));

@@ -28,9 +28,10 @@ public:
     frmSettings(const frmSettings&) = delete;
     frmSettings& operator=(const frmSettings&) = delete;
 
-    // Makes the window and its controls, loads the form and shows the window; the reason when
-    // the window cannot be made.
-    Status Create();
+    // Makes the window and its controls, loads the form and shows the window, owned by and
+    // centred on the window that asked for it where that is a window; the reason when the
+    // window cannot be made.
+    Status Create(HWND asking);
     // Runs the messages until the form ends the program; the program's exit status.
     int Run();
 
@@ -67,7 +68,7 @@ private:
     // The picture box's icon, at the box's size.
     std::optional<ControlId> iconPicture_;
     UniqueIcon pictureIcon_;
-    // A hidden owner that keeps the dialog off the task bar.
+    // A hidden owner that keeps the dialog off the task bar when no window asked for it.
     UniqueWindow owner_;
     // Last, so it goes first, with its controls, while all its messages reach is still there.
     UniqueWindow window_;

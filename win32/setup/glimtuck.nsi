@@ -1,12 +1,14 @@
 ; The setup program of the Glimtuck screensaver: puts glimtuck.scr where Screen Saver Settings
-; look for savers, can make it the current user's screensaver (the uninstaller gives the earlier
-; one back), and registers an uninstaller.
+; look for savers, can make it the current user's screensaver as Screen Saver Settings do (the
+; uninstaller gives the earlier one back), and registers an uninstaller.
 ; makensis -DDIST=... -DICON=... -DVERSION=... -DOUT=... glimtuck.nsi
 ; DIST holds what ships: glimtuck.scr, LICENSE.txt, DejaVuFonts-LICENSE.txt.
 Unicode true
 ; 64-bit: it writes into the 64-bit system folder, and the Wine of the tests runs no 32-bit code.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; No file dates in the setup program: two builds of one commit make the same one.
+SetDateSave off
 ManifestDPIAware true
 
 !include MUI2.nsh
@@ -16,6 +18,12 @@ ManifestDPIAware true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Glimtuck"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; Where the user's earlier screensaver is kept for the uninstaller: the choice is the user's,
+; in the user's hive, as the screensaver value itself.
+!define KEPT_KEY "Software\Glimtuck"
+!define SPI_SETSCREENSAVEACTIVE 17
+; Written to the user's profile and told to every window, as Screen Saver Settings do.
+!define SPIF_UPDATEINIFILE_SENDCHANGE 3
 !define HOME "$PROGRAMFILES64\Glimtuck"
 !define SCR "$SYSDIR\glimtuck.scr"
 
@@ -81,14 +89,21 @@ Section "Glimtuck" SecProgram
 SectionEnd
 
 Section "Make Glimtuck the current screensaver" SecCurrent
-  ; The earlier choice is kept for the uninstaller, "" when there was none. A value that already
-  ; names Glimtuck (an install over an earlier one) leaves what an earlier install kept. NSIS
-  ; compares without case, as Windows names files.
+  ; The earlier choice is kept for the uninstaller, "" when there was none, with whether a
+  ; screensaver was on. A value that already names Glimtuck (an install over an earlier one)
+  ; leaves what an earlier install kept. NSIS compares without case, as Windows names files.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 != "${SCR}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "PreviousScreensaver" $0
+    WriteRegStr HKCU "${KEPT_KEY}" "PreviousScreensaver" $0
+    ReadRegStr $1 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    WriteRegStr HKCU "${KEPT_KEY}" "PreviousScreenSaveActive" $1
   ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "${SCR}"
+  ; On from now on, not only after the next sign-in.
+  System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i 1, p 0, \
+    i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
+  ; Also where the call is refused.
+  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
 LangString DESC_SecProgram ${LANG_ENGLISH} "The screensaver, in $SYSDIR."
@@ -117,20 +132,41 @@ FunctionEnd
 
 ; Removes what the setup added. The screensaver value is the user's: it changes only while it
 ; still names Glimtuck, back to what the setup found (or away when there was nothing, or the
-; earlier saver is gone). The user's own settings (HKCU\Software\Glimtuck) stay: they are the
-; user's choices, a later install finds them again, and the uninstaller could reach only the hive
-; of the user who runs it anyway.
+; earlier saver is gone), and whether a screensaver is on with it, the system told. The user's
+; own settings (HKCU\Software\Glimtuck\Settings) stay: they are the user's choices, a later
+; install finds them again, and the uninstaller could reach only the hive of the user who runs
+; it anyway.
 Section "Uninstall"
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 == "${SCR}"
-    ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "PreviousScreensaver"
+    ReadRegStr $2 HKCU "${KEPT_KEY}" "PreviousScreensaver"
     ${If} $2 != ""
     ${AndIf} ${FileExists} $2
       WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $2
     ${Else}
       DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ${EndIf}
+    ClearErrors
+    ReadRegStr $3 HKCU "${KEPT_KEY}" "PreviousScreenSaveActive"
+    ${IfNot} ${Errors}
+      ${If} $3 == "1"
+        StrCpy $4 1
+      ${Else}
+        StrCpy $4 0
+      ${EndIf}
+      System::Call "user32::SystemParametersInfoW(i ${SPI_SETSCREENSAVEACTIVE}, i $4, p 0, \
+        i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
+      ; The value as it was, none where there was none.
+      ${If} $3 == ""
+        DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      ${Else}
+        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $3
+      ${EndIf}
+    ${EndIf}
   ${EndIf}
+  DeleteRegValue HKCU "${KEPT_KEY}" "PreviousScreensaver"
+  DeleteRegValue HKCU "${KEPT_KEY}" "PreviousScreenSaveActive"
+  DeleteRegKey /ifempty HKCU "${KEPT_KEY}"
   Delete "${SCR}"
   Delete "${HOME}\LICENSE.txt"
   Delete "${HOME}\DejaVuFonts-LICENSE.txt"
