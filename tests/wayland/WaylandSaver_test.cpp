@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <set>
 
@@ -144,6 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](const wl::Compositor& c) { return wl::Cursor(c, "set 1300 300"); }}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WaylandSaver, HoldsTheCompositorsShortcutsBackAndTakesTheirKeysAsItsOwn) {
+    // sway runs the binding's command as its own user, who may write in its runtime folder.
+    const std::filesystem::path ran =
+        std::filesystem::path(sway->ClientEnvironment().at("XDG_RUNTIME_DIR")) / "binding-ran";
+    ASSERT_TRUE(sway->Message("bindsym Mod4+Return exec touch " + ran.string()));
+    const std::vector<std::string> superReturn{"-M", "logo", "-k", "Return", "-m", "logo"};
+    ASSERT_TRUE(wl::Type(*sway, superReturn));
+    ASSERT_TRUE(support::WaitUntil([&] { return std::filesystem::exists(ran); }, 5s))
+        << "the binding does not run without the saver";
+    std::filesystem::remove(ran);
+
+    auto saver = StartBare();
+    ASSERT_TRUE(saver->Running());
+    // Return types a character, with the logo key held or not.
+    ASSERT_TRUE(wl::Type(*sway, superReturn));
+    const auto status = saver->WaitExit(5s);
+    ASSERT_TRUE(status.has_value()) << "the key did not reach the saver:\n" << saver->Stderr();
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(support::WaitUntil([&] { return std::filesystem::exists(ran); }, 500ms))
+        << "the binding ran under the saver";
+}
 
 TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
     auto saver = StartBare();

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "kde-output-order-v1-client-protocol.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kXdgOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kScreenCopyVersion = 3;
 constexpr uint32_t kOutputOrderVersion = 1;
+constexpr uint32_t kShortcutsInhibitVersion = 1;
 // Before version 3 an xdg_output ends its description with its own done event.
 constexpr uint32_t kXdgOutputDoneUntil = 2;
 
@@ -177,6 +179,8 @@ WaylandConnection::~WaylandConnection() {
     for (const auto& o : outputs_)
         DestroyOutput(*o);
     if (order_ != nullptr) kde_output_order_v1_destroy(order_);
+    if (shortcutsInhibit_ != nullptr)
+        zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
     if (screenCopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopy_);
     if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
     if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
@@ -215,6 +219,10 @@ void WaylandConnection::Bind(wl_registry* registry, uint32_t name, const char* i
     } else if (is == zwlr_screencopy_manager_v1_interface.name) {
         screenCopy_ = BindGlobal<zwlr_screencopy_manager_v1>(
             registry, name, &zwlr_screencopy_manager_v1_interface, version, kScreenCopyVersion);
+    } else if (is == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
+        shortcutsInhibit_ = BindGlobal<zwp_keyboard_shortcuts_inhibit_manager_v1>(
+            registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version,
+            kShortcutsInhibitVersion);
     } else if (is == kde_output_order_v1_interface.name) {
         order_ = BindGlobal<kde_output_order_v1>(registry, name, &kde_output_order_v1_interface,
                                                  version, kOutputOrderVersion);
