@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return true;
                  },
                  [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }},
+        // Places are compared in the compositor's fixed-point units, not whole pixels.
+        ExitCase{"TheSixthQuarterPixel",
+                 [](const wl::Compositor& c) { return wl::Nudge(c, 0.25, 0, 5); },
+                 [](const wl::Compositor& c) { return wl::Nudge(c, 0.25, 0, 1); }},
+        // An output moved under the pointer reports the pointer's place on its surface anew,
+        // though the pointer stayed where it was in the layout.
+        ExitCase{"TheSixthMotionButNoOutputMovedUnderIt",
+                 [](const wl::Compositor& c) {
+                     for (int i = 0; i < 6; ++i) {
+                         if (!c.Message("output HEADLESS-1 position 100 50") ||
+                             !c.Message("output HEADLESS-1 position 0 0"))
+                             return false;
+                         if (i < 5 && !wl::Cursor(c, "move 7 5")) return false;
+                     }
+                     return true;
+                 },
+                 [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }},
         // Each crossing reaches the other output's surface as an entry, not a
         // motion: a new place all the same.
         ExitCase{

@@ -40,6 +40,8 @@ public:
         int refreshMilliHz = 0;
         // Told everything once (its first done); only ready outputs are covered.
         bool ready = false;
+        // Its place or size is being told anew: an event of it came since its last done.
+        bool describing = false;
 
         // As the events come, until the next done.
         MonitorRect geometryPosition;  // from wl_output, in case xdg-output is missing
@@ -84,6 +86,8 @@ public:
 
     // An output's description is complete (its done event).
     void OutputDone(Output& output);
+    // No output is amid a new description of its place or size.
+    bool OutputsSettled() const;
 
     // Called once an output is ready or has changed, and when one went (after it is gone).
     void OnOutputsChanged(std::function<void()> changed) { outputsChanged_ = std::move(changed); }
