@@ -196,6 +196,32 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
     EXPECT_TRUE(saver->Running());
 }
 
+// sway draws the cursor into the outputs' pixels, as grim reads them.
+TEST_F(WaylandSaver, ThePointerStaysHiddenOverEveryOutputAlsoOneAddedWhileItRuns) {
+    // Around the pointer's hot spot, where its picture would be.
+    const auto around = [](int x, int y) { return Box{x - 4, y - 4, 40, 40}; };
+    ASSERT_TRUE(wl::Cursor(*sway, "set 300 300"));
+    auto saver = StartBare();
+    ASSERT_TRUE(saver->Running());
+    EXPECT_TRUE(support::WaitUntil([&] { return Filled(wl::Grab(*sway), around(300, 300), kBack); },
+                                   5s, 50ms));
+    // sway gives an added output its own cursor, even where the pointer is, and places it to
+    // the right of the others.
+    ASSERT_TRUE(sway->Message("create_output"));
+    const Box added{kSecond.x + kSecond.width, 0, 1920, 1080};
+    EXPECT_TRUE(support::WaitUntil(
+        [&] {
+            const Image screen = wl::Grab(*sway);
+            return Filled(screen, added, kBack) && Filled(screen, around(300, 300), kBack);
+        },
+        5s, 50ms))
+        << saver->Stderr();
+    ASSERT_TRUE(wl::Cursor(*sway, "set 2000 300"));
+    EXPECT_TRUE(support::WaitUntil(
+        [&] { return Filled(wl::Grab(*sway), around(2000, 300), kBack); }, 5s, 50ms));
+    EXPECT_TRUE(saver->Running());
+}
+
 // One output's copy is the picture as it stands; two are composed into one.
 class WaylandDesktopPicture : public WaylandSaver, public ::testing::WithParamInterface<bool> {
 protected:

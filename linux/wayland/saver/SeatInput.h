@@ -37,6 +37,9 @@ public:
 
     // Whether the pointer shows over our surfaces; applies at once where it is.
     void SetPointerHidden(bool hidden);
+    // Hides it again where the compositor may have put its own cursor back without a new
+    // entry (sway does when an output is added).
+    void ReapplyCursor() { ApplyCursor(); }
     // Whether the seat has a pointer.
     bool HasPointer() const { return pointer_ != nullptr; }
     // Whether the pointer is over one of our surfaces (it has entered one and not left).

@@ -166,6 +166,7 @@ void WaylandSaverWindow::AreaChanged() {
     // painted anew all the same.
     metrics_.geometry = QRect(QPoint(0, 0), cover_.AreaSize());
     reports_.OutputsChanged();
+    input_.ReapplyCursor();
     form_.SurfaceResized();
 }
 
