@@ -86,6 +86,31 @@ TEST_F(WaylandSaver, CoversBothOutputsEdgeToEdgeWithGlyphsAndTheNameOnTheFirst) 
     EXPECT_EQ(greenElsewhere, 0);
 }
 
+// sway names no primary output: the name goes to the one holding the covered area's corner.
+TEST_F(WaylandSaver, TheNameIsOnTheOutputHoldingTheCoveredAreasCorner) {
+    // The second output lowered so that its bottom edge is the first's.
+    const Box second{kSecond.x, kFirst.height - kSecond.height, kSecond.width, kSecond.height};
+    ASSERT_TRUE(sway->Message("output HEADLESS-2 position " + std::to_string(second.x) + " " +
+                              std::to_string(second.y)));
+    const Box secondNameBox{second.x + second.width - kNameBox.width,
+                            second.y + second.height - kNameBox.height, kNameBox.width,
+                            kNameBox.height};
+    const auto green = [](const Image& screen, const Box& box) {
+        int n = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                n += wl::DarkGreen(screen.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    Image screen;
+    auto saver = Start(With(kBackColour, {{"NumberOfObjects", "0"}}), {"/s"}, [&] {
+        screen = wl::Grab(*sway);
+        return screen.width == second.x + second.width && green(screen, secondNameBox) > 20;
+    });
+    ASSERT_TRUE(saver->Running());
+    EXPECT_EQ(green(screen, kNameBox), 0);
+}
+
 // Input that does not end the saver, then input that does; status 0.
 struct ExitCase {
     const char* name;
@@ -206,13 +231,18 @@ TEST_F(WaylandSaver, ThePointerStaysHiddenOverEveryOutputAlsoOneAddedWhileItRuns
     EXPECT_TRUE(support::WaitUntil([&] { return Filled(wl::Grab(*sway), around(300, 300), kBack); },
                                    5s, 50ms));
     // sway gives an added output its own cursor, even where the pointer is, and places it to
-    // the right of the others.
+    // the right of the others; the tallest, it holds the covered area's corner, and the name.
     ASSERT_TRUE(sway->Message("create_output"));
     const Box added{kSecond.x + kSecond.width, 0, 1920, 1080};
+    const Box addedNameBox{added.x + added.width - kNameBox.width,
+                           added.y + added.height - kNameBox.height, kNameBox.width,
+                           kNameBox.height};
     EXPECT_TRUE(support::WaitUntil(
         [&] {
             const Image screen = wl::Grab(*sway);
-            return Filled(screen, added, kBack) && Filled(screen, around(300, 300), kBack);
+            return Filled(screen, added, kBack,
+                          [&](int x, int y) { return addedNameBox.Contains(x, y); }) &&
+                   Filled(screen, around(300, 300), kBack);
         },
         5s, 50ms))
         << saver->Stderr();

@@ -36,7 +36,7 @@ public:
     // The covered area's size in pixels (a window's own size).
     QSize AreaSize() const;
     // The bottom-right corner of the output that carries the maker's name (the compositor's
-    // primary, where it keeps an order), in the area.
+    // primary where it keeps an order, else as the layout places it), in the area.
     PixelPoint NameCorner() const;
     // A place on one of our surfaces (its own coordinates, in fixed-point units) in the
     // compositor's layout, where the surface lies on its output; a window's own place, since
