@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 // covered: the names of the covered outputs in the order the compositor announced them (an
 // empty name for one that gave none); order: the compositor's own order of output names, empty
-// where it keeps none. The index in covered of the first of order that is covered, else the
-// first announced.
-std::size_t WaylandPrimaryOutput(const std::vector<std::string>& covered,
-                                 const std::vector<std::string>& order);
+// where it keeps none. The index in covered of the first of order that is covered; none where
+// the compositor names no covered output first, so the layout decides.
+std::optional<std::size_t> WaylandPrimaryOutput(const std::vector<std::string>& covered,
+                                                const std::vector<std::string>& order);

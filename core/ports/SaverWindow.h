@@ -8,6 +8,7 @@
 
 #include "app/Outcome.h"
 #include "geometry/Pixels.h"
+#include "geometry/PointerPlace.h"
 #include "geometry/Twips.h"
 
 // The surface the saver covers: the screen, every output, or a host's window.
@@ -38,8 +39,9 @@ public:
         const PixelSize size = Surface().size;
         return PixelPoint{size.width, size.height};
     }
-    // Where the pointer is, in the window's pixels; none where the platform does not say.
-    virtual std::optional<PixelPoint> PointerPosition() const { return std::nullopt; }
+    // Where the pointer is, in the window's pixels or the layout's finer units, as its reports
+    // to Form_MouseMove will give it; none where the platform does not say.
+    virtual std::optional<PointerPlace> PointerPosition() const { return std::nullopt; }
     // The colour shown wherever the picture does not reach.
     virtual void SetBackColour(int32_t packedColour) = 0;
     // Takes a desktop snapshot as the window's picture; on failure keeps the one it has and says

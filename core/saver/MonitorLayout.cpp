@@ -25,11 +25,18 @@ std::optional<MonitorRect> NameMonitor(const std::vector<MonitorRect>& monitors,
     if (primary && *primary < monitors.size() && !monitors[*primary].Empty()) {
         return monitors[*primary];
     }
+    // The covering area's own bottom-right pixel, where a single screen's name would stand.
+    const MonitorRect area = CoveringArea(monitors);
+    const int cornerX = area.Right() - 1;
+    const int cornerY = area.Bottom() - 1;
     std::optional<MonitorRect> best;
     for (const MonitorRect& m : monitors) {
         if (m.Empty()) continue;
-        if (!best || m.Right() > best->Right() ||
-            (m.Right() == best->Right() && m.Bottom() > best->Bottom())) {
+        if (m.left <= cornerX && cornerX < m.Right() && m.top <= cornerY && cornerY < m.Bottom()) {
+            return m;
+        }
+        if (!best || m.Bottom() > best->Bottom() ||
+            (m.Bottom() == best->Bottom() && m.Right() > best->Right())) {
             best = m;
         }
     }

@@ -24,9 +24,10 @@ struct MonitorRect {
 // The smallest rectangle holding every monitor that has a size; empty when none has.
 MonitorRect CoveringArea(const std::vector<MonitorRect>& monitors);
 
-// The monitor that carries the maker's name: the primary one when it is known and has a size
-// (the one a single-screen desktop calls "the screen"), else the one whose bottom-right corner
-// lies farthest right, then lowest. None when no monitor has a size.
+// The monitor that carries the maker's name: the one the system calls primary when it names
+// one and it has a size (the one a single-screen desktop calls "the screen"); else the one that
+// holds the covering area's bottom-right corner; else the rightmost of the lowest. None when no
+// monitor has a size.
 std::optional<MonitorRect> NameMonitor(const std::vector<MonitorRect>& monitors,
                                        std::optional<std::size_t> primary);
 

@@ -108,7 +108,7 @@ void SaverForm::ShowWindow() {
     // Input is taken once, when the window first shows; a hosted saver's input is the host's.
     if (FullScreen() && !grabbed_) {
         grabbed_ = true;
-        pointerAt_ = window_.PointerPosition();
+        motions_.Start(window_.PointerPosition());
         window_.GrabInput();
     }
 }
@@ -157,12 +157,9 @@ void SaverForm::Form_KeyPress() {
     Form_Unload();
 }
 
-void SaverForm::Form_MouseMove(PixelPoint at, PointerMover by) {
+void SaverForm::Form_MouseMove(PointerPlace at, PointerMover by) {
     if (!FullScreen() || ended_) return;
-    if (pointerAt_ == at) return;
-    // The place is kept either way: the user's next movement starts from there.
-    pointerAt_ = at;
-    if (by == PointerMover::WindowSystem) return;
+    if (!motions_.IsMotion(at, by)) return;
     ++moveCount_;
     if (moveCount_ > kMovesTolerated) Form_Unload();
 }

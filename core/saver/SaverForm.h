@@ -15,6 +15,7 @@
 #include "ports/SaverWindow.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
+#include "saver/PointerMotions.h"
 #include "system/PointerCounter.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
@@ -34,11 +35,6 @@ struct AuthorLabel {
         return scale.Edges(left, top, width, height);
     }
 };
-
-// Who moved the pointer, where the window system can tell: an input device in the user's hand,
-// or the window system itself (keeping the pointer on a screen that shrank or lost a monitor,
-// or moving it for a program).
-enum class PointerMover { Unknown, Device, WindowSystem };
 
 class SaverForm {
 public:
@@ -68,12 +64,12 @@ public:
 
     // Raised for every key press that produces a character (the front end tells which do).
     void Form_KeyPress();
-    // Raised for every report of the pointer's place, in the window's pixels. A report of the
-    // place the pointer already had is no movement: window systems send those of their own when
-    // a window appears or the pointer is shown or hidden. Nor is a movement the window system
-    // made itself: the user did not make it, however many monitors change. One whose mover is
-    // not known counts.
-    void Form_MouseMove(PixelPoint at, PointerMover by = PointerMover::Unknown);
+    // Raised for every report of the pointer's place, in the window's pixels or, finer, in the
+    // layout's fixed-point units. A report of the place the pointer already had is no movement:
+    // window systems send those of their own when a window appears or the pointer is shown or
+    // hidden. Nor is a movement the window system made itself: the user did not make it,
+    // however many monitors change. One whose mover is not known counts.
+    void Form_MouseMove(PointerPlace at, PointerMover by = PointerMover::Unknown);
     void Form_MouseUp();
     // The window unloads (an exit rule or a close request): pointer back, program ended.
     void Form_Unload();
@@ -124,7 +120,7 @@ private:
     bool inputWaitReported_ = false;
     bool ended_ = false;
     int16_t moveCount_ = 0;
-    std::optional<PixelPoint> pointerAt_;  // the last place reported, or known when shown
+    PointerMotions motions_;  // from the place known when shown, if any
     int32_t backColour_ = 0;  // black until the run path sets the configured colour
     AuthorLabel authorLabel_;
 

@@ -141,6 +141,40 @@ TEST_F(MonitorsE2E, BothMonitorsCoveredWithGlyphsAndAChangeOfMonitorsFollowed) {
     EXPECT_TRUE(saver.Running());
 }
 
+// No monitor is primary and none holds the covered area's bottom-right corner: the name goes to
+// the lowest, not the rightmost.
+TEST(MonitorsWithoutPrimaryE2E, WithoutAPrimaryTheNameIsOnTheLowestMonitor) {
+    std::string why;
+    std::unique_ptr<e2e::Xvfb> server = e2e::Xvfb::DummyXorg(why);
+    if (!server) GTEST_SKIP() << why;
+    ASSERT_TRUE(server->Ok()) << why;
+    constexpr int kRightWidth = 800;
+    constexpr int kRightHeight = 600;
+    ASSERT_TRUE(server->Xrandr("--addmode DUMMY1 800x600"));
+    ASSERT_TRUE(
+        server->Xrandr("--output DUMMY0 --mode 1024x768 --pos 0x0 "
+                       "--output DUMMY1 --mode 800x600 --pos 1024x0 --noprimary"));
+    server->ReadSize();
+    ASSERT_EQ(server->Width(), kMonitorWidth + kRightWidth);
+    server->SetRootColour(kRoot);
+
+    e2e::ConfigHome config;
+    config.Write({{"RGBColorR", "0"},
+                  {"RGBColorG", "0"},
+                  {"RGBColorB", "200"},
+                  {"NumberOfObjects", "0"},
+                  {"DesktopBackground", "0"}});
+    e2e::Program saver(*server, config, {"/s"});
+    const auto left = [&] { return Look(server->Grab(0, 0, kMonitorWidth, kMonitorHeight)); };
+    const auto right = [&] {
+        return Look(server->Grab(kMonitorWidth, 0, kRightWidth, kRightHeight));
+    };
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return server->CoveredByAWindow() && left().name > 10; }, 10s, 200ms))
+        << saver.Stderr();
+    EXPECT_EQ(right().name, 0);
+}
+
 TEST_F(MonitorsE2E, ChangesOfMonitorsThatMoveThePointerLeaveTheSaverAndRealMotionsStillEndIt) {
     // In the far corner of the right monitor, so the changes below keep moving the pointer onto
     // what is left: the left monitor, ever smaller modes of it, the smallest screen.

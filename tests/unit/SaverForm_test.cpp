@@ -69,7 +69,7 @@ public:
         log.push_back("WaitUntilShown");
         return shownOnScreen;
     }
-    std::optional<PixelPoint> PointerPosition() const override { return kPointerAtStart; }
+    std::optional<PointerPlace> PointerPosition() const override { return kPointerAtStart; }
     void PointerVisibilityChanged(bool visible) override {
         log.push_back(visible ? "Pointer shown" : "Pointer hidden");
     }

@@ -1,10 +1,14 @@
 // Gives a headless compositor's seat a pointer and a keyboard (virtual devices) and keeps them
 // until killed, so the seat's cursor commands and wtype's keys reach clients as pointer and
 // keyboard events from the first one on. Prints "ready" once the compositor has them.
+// "nudge DX DY N" instead moves the pointer N times by DX, DY pixels (fractions too, which the
+// seat's cursor commands cannot), each a motion of its own, and exits.
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -29,9 +33,30 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
 void GlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistry = {Global, GlobalRemove};
 
+uint32_t NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// Each motion in a frame of its own, and through to the compositor before the next.
+int Nudge(wl_display* display, zwlr_virtual_pointer_v1* pointer, double dx, double dy, int n) {
+    for (int i = 0; i < n; ++i) {
+        zwlr_virtual_pointer_v1_motion(pointer, NowMs(), wl_fixed_from_double(dx),
+                                       wl_fixed_from_double(dy));
+        zwlr_virtual_pointer_v1_frame(pointer);
+        if (wl_display_roundtrip(display) < 0) return 1;
+    }
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool nudge = argc == 5 && std::strcmp(argv[1], "nudge") == 0;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "virtual devices: no compositor\n");
@@ -48,6 +73,9 @@ int main() {
     }
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointers, seat);
+    if (nudge) {
+        return Nudge(display, pointer, std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]));
+    }
     zwp_virtual_keyboard_v1* keyboard =
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat);
     wl_display_roundtrip(display);

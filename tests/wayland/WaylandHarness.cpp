@@ -30,6 +30,12 @@ bool Cursor(const Compositor& compositor, const std::string& arguments) {
     return compositor.Message("seat - cursor " + arguments);
 }
 
+bool Nudge(const Compositor& compositor, double dx, double dy, int times) {
+    return support::RunCommand({GLIMTUCK_TEST_DEVICES, "nudge", std::to_string(dx),
+                                std::to_string(dy), std::to_string(times)},
+                               compositor.ClientEnvironment()) == 0;
+}
+
 void SwayTest::SetUp() {
     sway = std::make_unique<Compositor>(Compositor::Kind::Sway, kFirst.width, kFirst.height,
                                         Wallpaper());

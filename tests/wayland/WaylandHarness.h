@@ -41,6 +41,8 @@ Image Grab(const Compositor& compositor);
 bool Type(const Compositor& compositor, const std::vector<std::string>& arguments);
 // "seat - cursor ..." in sway.
 bool Cursor(const Compositor& compositor, const std::string& arguments);
+// Moves the pointer by dx, dy pixels (fractions too) times times, each a motion of its own.
+bool Nudge(const Compositor& compositor, double dx, double dy, int times);
 
 // A test on a headless sway of two outputs of different sizes side by side (or the first
 // alone); skipped, saying why, where sway cannot run.

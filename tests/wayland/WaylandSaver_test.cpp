@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <set>
 
@@ -85,6 +86,31 @@ TEST_F(WaylandSaver, CoversBothOutputsEdgeToEdgeWithGlyphsAndTheNameOnTheFirst) 
     EXPECT_EQ(greenElsewhere, 0);
 }
 
+// sway names no primary output: the name goes to the one holding the covered area's corner.
+TEST_F(WaylandSaver, TheNameIsOnTheOutputHoldingTheCoveredAreasCorner) {
+    // The second output lowered so that its bottom edge is the first's.
+    const Box second{kSecond.x, kFirst.height - kSecond.height, kSecond.width, kSecond.height};
+    ASSERT_TRUE(sway->Message("output HEADLESS-2 position " + std::to_string(second.x) + " " +
+                              std::to_string(second.y)));
+    const Box secondNameBox{second.x + second.width - kNameBox.width,
+                            second.y + second.height - kNameBox.height, kNameBox.width,
+                            kNameBox.height};
+    const auto green = [](const Image& screen, const Box& box) {
+        int n = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
+                n += wl::DarkGreen(screen.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    Image screen;
+    auto saver = Start(With(kBackColour, {{"NumberOfObjects", "0"}}), {"/s"}, [&] {
+        screen = wl::Grab(*sway);
+        return screen.width == second.x + second.width && green(screen, secondNameBox) > 20;
+    });
+    ASSERT_TRUE(saver->Running());
+    EXPECT_EQ(green(screen, kNameBox), 0);
+}
+
 // Input that does not end the saver, then input that does; status 0.
 struct ExitCase {
     const char* name;
@@ -133,6 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return true;
                  },
                  [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }},
+        // Places are compared in the compositor's fixed-point units, not whole pixels.
+        ExitCase{"TheSixthQuarterPixel",
+                 [](const wl::Compositor& c) { return wl::Nudge(c, 0.25, 0, 5); },
+                 [](const wl::Compositor& c) { return wl::Nudge(c, 0.25, 0, 1); }},
+        // An output moved under the pointer reports the pointer's place on its surface anew,
+        // though the pointer stayed where it was in the layout.
+        ExitCase{"TheSixthMotionButNoOutputMovedUnderIt",
+                 [](const wl::Compositor& c) {
+                     for (int i = 0; i < 6; ++i) {
+                         if (!c.Message("output HEADLESS-1 position 100 50") ||
+                             !c.Message("output HEADLESS-1 position 0 0"))
+                             return false;
+                         if (i < 5 && !wl::Cursor(c, "move 7 5")) return false;
+                     }
+                     return true;
+                 },
+                 [](const wl::Compositor& c) { return wl::Cursor(c, "move 7 5"); }},
         // Each crossing reaches the other output's surface as an entry, not a
         // motion: a new place all the same.
         ExitCase{
@@ -145,6 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
             [](const wl::Compositor& c) { return wl::Cursor(c, "set 1300 300"); }}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+TEST_F(WaylandSaver, HoldsTheCompositorsShortcutsBackAndTakesTheirKeysAsItsOwn) {
+    // sway runs the binding's command as its own user, who may write in its runtime folder.
+    const std::filesystem::path ran =
+        std::filesystem::path(sway->ClientEnvironment().at("XDG_RUNTIME_DIR")) / "binding-ran";
+    ASSERT_TRUE(sway->Message("bindsym Mod4+Return exec touch " + ran.string()));
+    const std::vector<std::string> superReturn{"-M", "logo", "-k", "Return", "-m", "logo"};
+    ASSERT_TRUE(wl::Type(*sway, superReturn));
+    ASSERT_TRUE(support::WaitUntil([&] { return std::filesystem::exists(ran); }, 5s))
+        << "the binding does not run without the saver";
+    std::filesystem::remove(ran);
+
+    auto saver = StartBare();
+    ASSERT_TRUE(saver->Running());
+    // Return types a character, with the logo key held or not.
+    ASSERT_TRUE(wl::Type(*sway, superReturn));
+    const auto status = saver->WaitExit(5s);
+    ASSERT_TRUE(status.has_value()) << "the key did not reach the saver:\n" << saver->Stderr();
+    EXPECT_EQ(*status, 0);
+    EXPECT_FALSE(support::WaitUntil([&] { return std::filesystem::exists(ran); }, 500ms))
+        << "the binding ran under the saver";
+}
+
 TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
     auto saver = StartBare();
     ASSERT_TRUE(saver->Running());
@@ -153,6 +218,37 @@ TEST_F(WaylandSaver, AnOutputAddedWhileItRunsIsCovered) {
     EXPECT_TRUE(
         support::WaitUntil([&] { return Filled(wl::Grab(*sway), third, kBack); }, 10s, 100ms))
         << saver->Stderr();
+    EXPECT_TRUE(saver->Running());
+}
+
+// sway draws the cursor into the outputs' pixels, as grim reads them.
+TEST_F(WaylandSaver, ThePointerStaysHiddenOverEveryOutputAlsoOneAddedWhileItRuns) {
+    // Around the pointer's hot spot, where its picture would be.
+    const auto around = [](int x, int y) { return Box{x - 4, y - 4, 40, 40}; };
+    ASSERT_TRUE(wl::Cursor(*sway, "set 300 300"));
+    auto saver = StartBare();
+    ASSERT_TRUE(saver->Running());
+    EXPECT_TRUE(support::WaitUntil([&] { return Filled(wl::Grab(*sway), around(300, 300), kBack); },
+                                   5s, 50ms));
+    // sway gives an added output its own cursor, even where the pointer is, and places it to
+    // the right of the others; the tallest, it holds the covered area's corner, and the name.
+    ASSERT_TRUE(sway->Message("create_output"));
+    const Box added{kSecond.x + kSecond.width, 0, 1920, 1080};
+    const Box addedNameBox{added.x + added.width - kNameBox.width,
+                           added.y + added.height - kNameBox.height, kNameBox.width,
+                           kNameBox.height};
+    EXPECT_TRUE(support::WaitUntil(
+        [&] {
+            const Image screen = wl::Grab(*sway);
+            return Filled(screen, added, kBack,
+                          [&](int x, int y) { return addedNameBox.Contains(x, y); }) &&
+                   Filled(screen, around(300, 300), kBack);
+        },
+        5s, 50ms))
+        << saver->Stderr();
+    ASSERT_TRUE(wl::Cursor(*sway, "set 2000 300"));
+    EXPECT_TRUE(support::WaitUntil(
+        [&] { return Filled(wl::Grab(*sway), around(2000, 300), kBack); }, 5s, 50ms));
     EXPECT_TRUE(saver->Running());
 }
 

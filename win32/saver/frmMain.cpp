@@ -157,7 +157,7 @@ bool frmMain::WaitUntilShown() {
     return true;
 }
 
-std::optional<PixelPoint> frmMain::PointerPosition() const {
+std::optional<PointerPlace> frmMain::PointerPosition() const {
     POINT at{};
     if (!GetCursorPos(&at) || !ScreenToClient(window_.get(), &at)) return std::nullopt;
     return PixelPoint{at.x, at.y};

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "kde-output-order-v1-client-protocol.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -29,6 +30,7 @@ constexpr uint32_t kXdgOutputVersion = 3;
 constexpr uint32_t kLayerShellVersion = 4;
 constexpr uint32_t kScreenCopyVersion = 3;
 constexpr uint32_t kOutputOrderVersion = 1;
+constexpr uint32_t kShortcutsInhibitVersion = 1;
 // Before version 3 an xdg_output ends its description with its own done event.
 constexpr uint32_t kXdgOutputDoneUntil = 2;
 
@@ -45,17 +47,25 @@ const xdg_wm_base_listener kWmBaseListener = {Ping};
 
 using Output = WaylandConnection::Output;
 
+// An event of an output's place or size opens a new description, which its done closes; an
+// output too old to send done never opens one.
+void Describing(Output& o) {
+    if (wl_output_get_version(o.output) >= WL_OUTPUT_DONE_SINCE_VERSION) o.describing = true;
+}
+
 const wl_output_listener kOutputListener = {
     // geometry: the place, used where the compositor has no xdg-output
     [](void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
        const char*, int32_t) {
         auto* o = static_cast<Output*>(data);
+        Describing(*o);
         o->geometryPosition.left = x;
         o->geometryPosition.top = y;
     },
     [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
         if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
         auto* o = static_cast<Output*>(data);
+        Describing(*o);
         o->modeWidth = width;
         o->modeHeight = height;
         o->refreshMilliHz = refresh;
@@ -65,7 +75,9 @@ const wl_output_listener kOutputListener = {
         o->owner->OutputDone(*o);
     },
     [](void* data, wl_output*, int32_t factor) {
-        static_cast<Output*>(data)->scale = std::max(1, factor);
+        auto* o = static_cast<Output*>(data);
+        Describing(*o);
+        o->scale = std::max(1, factor);
     },
 #ifdef WL_OUTPUT_NAME_SINCE_VERSION
     [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; },
@@ -76,12 +88,14 @@ const wl_output_listener kOutputListener = {
 const zxdg_output_v1_listener kXdgOutputListener = {
     [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
         auto* o = static_cast<Output*>(data);
+        Describing(*o);
         o->logicalFromXdg.left = x;
         o->logicalFromXdg.top = y;
         o->hasLogicalPosition = true;
     },
     [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
         auto* o = static_cast<Output*>(data);
+        Describing(*o);
         o->logicalFromXdg.width = width;
         o->logicalFromXdg.height = height;
         o->hasLogicalSize = true;
@@ -177,6 +191,8 @@ WaylandConnection::~WaylandConnection() {
     for (const auto& o : outputs_)
         DestroyOutput(*o);
     if (order_ != nullptr) kde_output_order_v1_destroy(order_);
+    if (shortcutsInhibit_ != nullptr)
+        zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
     if (screenCopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopy_);
     if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
     if (xdgOutputs_ != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs_);
@@ -215,6 +231,10 @@ void WaylandConnection::Bind(wl_registry* registry, uint32_t name, const char* i
     } else if (is == zwlr_screencopy_manager_v1_interface.name) {
         screenCopy_ = BindGlobal<zwlr_screencopy_manager_v1>(
             registry, name, &zwlr_screencopy_manager_v1_interface, version, kScreenCopyVersion);
+    } else if (is == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
+        shortcutsInhibit_ = BindGlobal<zwp_keyboard_shortcuts_inhibit_manager_v1>(
+            registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version,
+            kShortcutsInhibitVersion);
     } else if (is == kde_output_order_v1_interface.name) {
         order_ = BindGlobal<kde_output_order_v1>(registry, name, &kde_output_order_v1_interface,
                                                  version, kOutputOrderVersion);
@@ -238,6 +258,7 @@ void WaylandConnection::WatchXdgOutput(Output& output) {
 }
 
 void WaylandConnection::OutputDone(Output& o) {
+    o.describing = false;
     // The logical place and size where xdg-output tells them; else the mode scaled down.
     if (o.xdgOutput != nullptr && !(o.hasLogicalPosition && o.hasLogicalSize)) return;
     MonitorRect logical;
@@ -251,6 +272,11 @@ void WaylandConnection::OutputDone(Output& o) {
     o.logical = logical;
     o.ready = true;
     if (changed && outputsChanged_) outputsChanged_();
+}
+
+bool WaylandConnection::OutputsSettled() const {
+    return std::none_of(outputs_.begin(), outputs_.end(),
+                        [](const auto& o) { return o->describing; });
 }
 
 void WaylandConnection::Remove(uint32_t name) {

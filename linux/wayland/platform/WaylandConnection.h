@@ -24,6 +24,7 @@ struct zxdg_output_v1;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
 struct kde_output_order_v1;
+struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 class QSocketNotifier;
 
 class WaylandConnection {
@@ -39,6 +40,8 @@ public:
         int refreshMilliHz = 0;
         // Told everything once (its first done); only ready outputs are covered.
         bool ready = false;
+        // Its place or size is being told anew: an event of it came since its last done.
+        bool describing = false;
 
         // As the events come, until the next done.
         MonitorRect geometryPosition;  // from wl_output, in case xdg-output is missing
@@ -70,6 +73,10 @@ public:
     xdg_wm_base* WmBase() const { return wmBase_; }
     zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
     zwlr_screencopy_manager_v1* ScreenCopyManager() const { return screenCopy_; }
+    // None where the compositor cannot hold its shortcuts back for a surface.
+    zwp_keyboard_shortcuts_inhibit_manager_v1* ShortcutsInhibitManager() const {
+        return shortcutsInhibit_;
+    }
 
     // Every output announced and not yet gone, in the order the compositor announced them.
     const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
@@ -79,6 +86,8 @@ public:
 
     // An output's description is complete (its done event).
     void OutputDone(Output& output);
+    // No output is amid a new description of its place or size.
+    bool OutputsSettled() const;
 
     // Called once an output is ready or has changed, and when one went (after it is gone).
     void OnOutputsChanged(std::function<void()> changed) { outputsChanged_ = std::move(changed); }
@@ -119,6 +128,7 @@ private:
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zwlr_screencopy_manager_v1* screenCopy_ = nullptr;
+    zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
     kde_output_order_v1* order_ = nullptr;
     std::vector<std::string> outputOrder_;
     std::vector<std::string> orderComing_;  // until the order's done

@@ -1,7 +1,6 @@
 // Surfaces per output and the covered area.
 #include "wayland/saver/OutputCover.h"
 
-#include <cmath>
 #include <optional>
 
 #include "linux/WaylandOutputs.h"
@@ -56,16 +55,25 @@ PixelPoint OutputCover::NameCorner() const {
     return ::NameCorner(monitors, WaylandPrimaryOutput(names, connection_.OutputOrder()));
 }
 
-std::optional<PixelPoint> OutputCover::AreaPoint(wl_surface* surface, double x, double y) const {
-    const auto inArea = [&](const OutputSurface& s) {
-        return PixelPoint{s.Origin().x() + static_cast<int>(std::floor(x)),
-                          s.Origin().y() + static_cast<int>(std::floor(y))};
-    };
-    if (window_ && window_->Surface() == surface) return inArea(*window_);
+std::optional<PointerPlace> OutputCover::LayoutPlace(wl_surface* surface, int32_t x,
+                                                     int32_t y) const {
+    if (window_ && window_->Surface() == surface) return PointerPlace::OnSurface({}, x, y);
     for (const auto& [output, s] : surfaces_) {
-        if (s->Surface() == surface) return inArea(*s);
+        if (s->Surface() != surface) continue;
+        for (const auto& o : connection_.Outputs()) {
+            if (o->output == output) {
+                return PointerPlace::OnSurface(PixelPoint{o->logical.left, o->logical.top}, x, y);
+            }
+        }
     }
     return std::nullopt;
+}
+
+bool OutputCover::Owns(wl_surface* surface) const {
+    if (window_ && window_->Surface() == surface) return true;
+    for (const auto& [output, s] : surfaces_)
+        if (s->Surface() == surface) return true;
+    return false;
 }
 
 double OutputCover::RefreshRateHz() const {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/Warning.h"
 #include "geometry/Pixels.h"
+#include "geometry/PointerPlace.h"
 #include "saver/MonitorLayout.h"
 #include "wayland/saver/OutputSurface.h"
 
@@ -34,11 +36,13 @@ public:
     // The covered area's size in pixels (a window's own size).
     QSize AreaSize() const;
     // The bottom-right corner of the output that carries the maker's name (the compositor's
-    // primary, where it keeps an order), in the area.
+    // primary where it keeps an order, else as the layout places it), in the area.
     PixelPoint NameCorner() const;
-    // A place on one of our surfaces (its own coordinates) in the area; none for a surface not
-    // ours.
-    std::optional<PixelPoint> AreaPoint(wl_surface* surface, double x, double y) const;
+    // A place on one of our surfaces (its own coordinates, in fixed-point units) in the
+    // compositor's layout, where the surface lies on its output; a window's own place, since
+    // Wayland does not say where a window lies. None for a surface not ours.
+    std::optional<PointerPlace> LayoutPlace(wl_surface* surface, int32_t x, int32_t y) const;
+    bool Owns(wl_surface* surface) const;
     // Whether any output (or the window) has a surface.
     bool HasSurfaces() const { return window_ || !surfaces_.empty(); }
     // The refresh rate of the name's output; 0 when unknown.

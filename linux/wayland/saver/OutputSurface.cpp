@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -102,12 +103,22 @@ OutputSurface::OutputSurface(WaylandConnection& connection, Role role, wl_output
             if (role_ == Role::FullScreen) xdg_toplevel_set_fullscreen(toplevel_, output_);
             break;
     }
+    // A surface whose keys end the saver has them all: a key combination the compositor would
+    // take for itself (a launcher, a workspace switch) would act on the desktop behind it.
+    const bool takesKeys = role_ == Role::Overlay || role_ == Role::FullScreen;
+    if (takesKeys && connection_.ShortcutsInhibitManager() != nullptr &&
+        connection_.Seat() != nullptr) {
+        shortcutsInhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
+            connection_.ShortcutsInhibitManager(), surface_, connection_.Seat());
+    }
     // The first commit carries no buffer: the compositor answers with the size to take.
     wl_surface_commit(surface_);
 }
 
 OutputSurface::~OutputSurface() {
     if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (shortcutsInhibitor_ != nullptr)
+        zwp_keyboard_shortcuts_inhibitor_v1_destroy(shortcutsInhibitor_);
     if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_ != nullptr) xdg_surface_destroy(xdgSurface_);
     if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);

@@ -24,13 +24,15 @@ struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
+struct zwp_keyboard_shortcuts_inhibitor_v1;
 
 class OutputSurface {
 public:
     enum class Role {
-        Overlay,     // above everything, all keys to it
+        Overlay,     // above everything, all keys to it, the compositor's shortcuts too
         Background,  // below every window, input passes through
-        FullScreen,  // a toplevel the compositor shows full screen on the output
+        FullScreen,  // a toplevel the compositor shows full screen on the output, shortcuts
+                     // held back while it has the keyboard
         Window,      // an ordinary toplevel
     };
 
@@ -96,6 +98,7 @@ private:
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     QSize toplevelSize_;  // from the toplevel's configure, applied with the surface's
+    zwp_keyboard_shortcuts_inhibitor_v1* shortcutsInhibitor_ = nullptr;
 
     bool configured_ = false;
     QSize size_;

@@ -44,8 +44,7 @@ const wl_pointer_listener SeatInput::kPointerListener = [] {
     wl_pointer_listener l{};
     l.enter = [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                  wl_fixed_t y) {
-        static_cast<SeatInput*>(data)->PointerEntered(serial, surface, wl_fixed_to_double(x),
-                                                      wl_fixed_to_double(y));
+        static_cast<SeatInput*>(data)->PointerEntered(serial, surface, x, y);
     };
     l.leave = [](void* data, wl_pointer*, uint32_t, wl_surface*) {
         auto* input = static_cast<SeatInput*>(data);
@@ -55,8 +54,7 @@ const wl_pointer_listener SeatInput::kPointerListener = [] {
     l.motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
         auto* input = static_cast<SeatInput*>(data);
         if (input->pointerSurface_ == nullptr || !input->handlers_.pointerAt) return;
-        input->handlers_.pointerAt(input->pointerSurface_, wl_fixed_to_double(x),
-                                   wl_fixed_to_double(y));
+        input->handlers_.pointerAt(input->pointerSurface_, x, y);
     };
     l.button = [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
         auto* input = static_cast<SeatInput*>(data);
@@ -137,7 +135,7 @@ void SeatInput::Key(uint32_t key) {
     handlers_.key(KeyKindOfKeysym(keysym), std::string(text.data()));
 }
 
-void SeatInput::PointerEntered(uint32_t serial, wl_surface* surface, double x, double y) {
+void SeatInput::PointerEntered(uint32_t serial, wl_surface* surface, int32_t x, int32_t y) {
     pointerInside_ = true;
     enterSerial_ = serial;
     pointerSurface_ = surface;

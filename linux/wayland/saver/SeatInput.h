@@ -22,9 +22,10 @@ public:
     struct Handlers {
         // A key went down: its kind and the text it typed (UTF-8; empty for none).
         std::function<void(KeyKind, const std::string&)> key;
-        // Where the pointer is, in the surface's own coordinates: when it enters one of our
-        // surfaces and at every motion report over it (some repeat the place it had).
-        std::function<void(wl_surface*, double x, double y)> pointerAt;
+        // Where the pointer is, in the surface's own coordinates in the compositor's fixed-point
+        // units (wl_fixed_t): when it enters one of our surfaces and at every motion report over
+        // it (some repeat the place it had).
+        std::function<void(wl_surface*, int32_t x, int32_t y)> pointerAt;
         // A button came up over one of our surfaces.
         std::function<void()> buttonReleased;
     };
@@ -36,6 +37,9 @@ public:
 
     // Whether the pointer shows over our surfaces; applies at once where it is.
     void SetPointerHidden(bool hidden);
+    // Hides it again where the compositor may have put its own cursor back without a new
+    // entry (sway does when an output is added).
+    void ReapplyCursor() { ApplyCursor(); }
     // Whether the seat has a pointer.
     bool HasPointer() const { return pointer_ != nullptr; }
     // Whether the pointer is over one of our surfaces (it has entered one and not left).
@@ -45,7 +49,7 @@ private:
     void Capabilities(uint32_t capabilities);
     void Keymap(uint32_t format, int fd, uint32_t size);
     void Key(uint32_t key);
-    void PointerEntered(uint32_t serial, wl_surface* surface, double x, double y);
+    void PointerEntered(uint32_t serial, wl_surface* surface, int32_t x, int32_t y);
     void ApplyCursor();
 
     static const struct wl_keyboard_listener kKeyboardListener;

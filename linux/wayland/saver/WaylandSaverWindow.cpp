@@ -61,13 +61,16 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
               PaintRects(pixels, origin, rects);
           },
           [this] { AreaChanged(); }, [this] { form_.Form_Unload(); }, warn),
-      input_(connection, SeatInput::Handlers{
-                             [this](KeyKind kind, const std::string& text) {
-                                 if (EndsSaver(kind, text)) form_.Form_KeyPress();
-                             },
-                             [this](wl_surface* on, double x, double y) { PointerAt(on, x, y); },
-                             [this] { form_.Form_MouseUp(); },
-                         }),
+      reports_(connection, cover_,
+               [this](PointerPlace at, PointerMover by) { form_.Form_MouseMove(at, by); }),
+      input_(connection,
+             SeatInput::Handlers{
+                 [this](KeyKind kind, const std::string& text) {
+                     if (EndsSaver(kind, text)) form_.Form_KeyPress();
+                 },
+                 [this](wl_surface* on, int32_t x, int32_t y) { reports_.Report(on, x, y); },
+                 [this] { form_.Form_MouseUp(); },
+             }),
       form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
     // Surfaces are in the compositor's logical pixels, at the density twips take by default.
     const QSize area = cover_.AreaSize();
@@ -112,19 +115,6 @@ bool WaylandSaverWindow::SetTopmost() {
     // The overlay layer is above every window by its nature; a toplevel set full screen is
     // shown above the others by the compositor.
     return surface_ == WaylandSurface::Overlay || surface_ == WaylandSurface::FullScreen;
-}
-
-std::optional<PixelPoint> WaylandSaverWindow::PointerPosition() const {
-    pointerAsked_ = true;
-    return pointerAt_;
-}
-
-void WaylandSaverWindow::PointerAt(wl_surface* surface, double x, double y) {
-    const std::optional<PixelPoint> at = cover_.AreaPoint(surface, x, y);
-    if (!at) return;
-    pointerAt_ = at;
-    // Until the form has asked where the pointer is, a report only tells it.
-    if (pointerAsked_) form_.Form_MouseMove(*at);
 }
 
 Status WaylandSaverWindow::TakeSnapshot() {
@@ -176,6 +166,8 @@ void WaylandSaverWindow::AreaChanged() {
     // Outputs that only moved within the same area, or a new primary, move the name and are
     // painted anew all the same.
     metrics_.geometry = QRect(QPoint(0, 0), cover_.AreaSize());
+    reports_.OutputsChanged();
+    input_.ReapplyCursor();
     form_.SurfaceResized();
 }
 

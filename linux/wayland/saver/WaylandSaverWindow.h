@@ -15,11 +15,12 @@
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "saver/SaverForm.h"
 #include "system/PointerCounter.h"
 #include "wayland/saver/OutputCover.h"
+#include "wayland/saver/PointerReports.h"
 #include "wayland/saver/SeatInput.h"
 #include "wayland/saver/ShmFramePainter.h"
 
@@ -42,7 +43,7 @@ private:
     bool SetTopmost() override;
     SurfaceMetrics Surface() const override { return metrics_.Surface(); }
     PixelPoint NameCorner() const override { return cover_.NameCorner(); }
-    std::optional<PixelPoint> PointerPosition() const override;
+    std::optional<PointerPlace> PointerPosition() const override { return reports_.Place(); }
     void SetBackColour(int32_t packedColour) override { painter_.SetBackColour(packedColour); }
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
@@ -62,7 +63,6 @@ private:
 
     // The outputs or the window changed: the field's surface follows.
     void AreaChanged();
-    void PointerAt(wl_surface* surface, double x, double y);
     void PaintRects(const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects);
     void UpdateLabel();
 
@@ -75,13 +75,11 @@ private:
     GlyphScene scene_;
     ShmFramePainter painter_;
     OutputCover cover_;
+    PointerReports reports_;
     SeatInput input_;
     SaverForm form_;
     QTimer timer1_;
     QTimer frameTimer_;
     QElapsedTimer clock_;
     bool shown_ = false;
-    // Where the pointer was last reported, in the area; whether the form has read it.
-    std::optional<PixelPoint> pointerAt_;
-    mutable bool pointerAsked_ = false;
 };

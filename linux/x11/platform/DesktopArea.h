@@ -15,7 +15,8 @@ class QScreen;
 // twips per pixel of that screen.
 ScreenMetrics DesktopAreaMetrics(const QScreen* screen = nullptr);
 
-// The bottom-right corner of the primary monitor, relative to the area's top-left corner.
+// The bottom-right corner of the name's monitor (RandR's primary, else as the layout places it),
+// relative to the area's top-left corner.
 QPoint DesktopNameCorner();
 
 class DesktopAreaWatch : public QObject, public QAbstractNativeEventFilter {

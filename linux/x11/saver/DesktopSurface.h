@@ -3,8 +3,8 @@
 #pragma once
 
 #include "geometry/Pixels.h"
-#include "x11/platform/DesktopArea.h"
 #include "qtlayer/ScreenMetrics.h"
+#include "x11/platform/DesktopArea.h"
 
 class QWidget;
 class SaverForm;
@@ -19,7 +19,7 @@ public:
 
     // From now on, for as long as the saver runs full screen.
     void Follow();
-    // The primary monitor's bottom-right corner, from the area's top-left.
+    // The name's monitor's bottom-right corner, from the area's top-left.
     PixelPoint NameCorner() const;
 
 private:

@@ -173,7 +173,7 @@ bool frmMain::WaitUntilShown() {
     return static_cast<bool>(PaintAndSync(*this, kPaintLimit));
 }
 
-std::optional<PixelPoint> frmMain::PointerPosition() const {
+std::optional<PointerPlace> frmMain::PointerPosition() const {
     const QPoint at = mapFromGlobal(QCursor::pos());
     return PixelPoint{at.x(), at.y()};
 }

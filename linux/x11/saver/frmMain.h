@@ -94,7 +94,7 @@ private:
     void SetBackColour(int32_t packedColour) override;
     Status TakeSnapshot() override;
     bool WaitUntilShown() override;
-    std::optional<PixelPoint> PointerPosition() const override;
+    std::optional<PointerPlace> PointerPosition() const override;
     void PointerVisibilityChanged(bool visible) override;
     void GrabInput() override;
     void PaintFrame() override;
