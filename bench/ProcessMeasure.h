@@ -38,7 +38,9 @@ inline std::optional<double> TickedCpuSecondsOf(pid_t pid) {
 
 // The time a process's live threads have run, in seconds, to the nanosecond: a server's share of
 // a light frame is a few clock ticks per second, too coarse for its ratios. Falls back to the
-// ticks of /proc/PID/stat where the scheduler's counts cannot be read.
+// ticks of /proc/PID/stat where the scheduler's counts cannot be read. Threads that have ended
+// are not in it: a measured child's own time comes from wait4 as it ends
+// (support::ChildProcess::CpuSecondsAtExit).
 inline std::optional<double> CpuSecondsOf(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* dir = opendir(tasks.c_str());

@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
     const bool started =
         !reports || support::WaitUntil(reported, kStartLimit, std::chrono::milliseconds(10));
     const std::optional<double> serverBefore = bench::CpuSecondsOf(server.Pid());
-    const std::optional<double> programBefore = bench::CpuSecondsOf(program.Pid());
+    // A demo's own time: from its start as /proc counts it, every thread's, to its end as wait4
+    // gives it; live threads alone would miss those that ended meanwhile.
+    const std::optional<double> programBefore = bench::TickedCpuSecondsOf(program.Pid());
     long peakKb = 0;
     const auto watch = [&] {
         if (const std::optional<long> kb = bench::StatusKb(program.Pid(), "VmHWM"))
@@ -80,11 +82,11 @@ int main(int argc, char** argv) {
         support::WaitUntil(watch, runFor + kGrace, kPoll);
     } else {
         support::WaitUntil(watch, runFor, kPoll);
-        const std::optional<double> programAfter = bench::CpuSecondsOf(program.Pid());
-        if (programBefore && programAfter) programCpu = *programAfter - *programBefore;
         program.Signal(SIGTERM);
     }
     const std::optional<int> status = program.WaitExit(kGrace);
+    if (!reports && programBefore && program.CpuSecondsAtExit())
+        programCpu = *program.CpuSecondsAtExit() - *programBefore;
     const std::optional<double> serverAfter = bench::CpuSecondsOf(server.Pid());
 
     const std::string log = program.Stderr();

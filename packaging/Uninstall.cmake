@@ -1,11 +1,13 @@
 # Removes the files an install from this build folder put in place, as listed in MANIFEST (its
-# install_manifest.txt) under $DESTDIR when it is set, as for the install, and the folder of
-# Glimtuck's own documents once it is empty. Folders shared with other programs stay.
+# install_manifest.txt) under $DESTDIR when it is set, as for the install; then, deepest first,
+# the folders on the way to them that RECORD says the install made, once they are empty, and
+# the folder of Glimtuck's own documents once it is empty. Any other folder stays, empty or not.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build folder")
 endif()
 file(STRINGS "${MANIFEST}" listed)
 set(folders)
+set(parents)
 foreach(entry IN LISTS listed)
   set(file "$ENV{DESTDIR}${entry}")
   if(IS_SYMLINK "${file}" OR EXISTS "${file}")
@@ -15,17 +17,49 @@ foreach(entry IN LISTS listed)
       message(FATAL_ERROR "could not remove ${file}")
     endif()
   endif()
-  get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(folder "${entry}" DIRECTORY)
+  list(APPEND parents "${folder}")
   get_filename_component(name "${folder}" NAME)
   if(name STREQUAL "glimtuck")
     list(APPEND folders "${folder}")
   endif()
 endforeach()
+list(REMOVE_DUPLICATES parents)
+
+# A noted folder goes only if one of the listed files was in it or below it.
+set(made)
+if(RECORD AND EXISTS "${RECORD}")
+  file(STRINGS "${RECORD}" made)
+endif()
+foreach(folder IN LISTS made)
+  foreach(parent IN LISTS parents)
+    string(FIND "${parent}/" "${folder}/" at)
+    if(at EQUAL 0)
+      list(APPEND folders "${folder}")
+      break()
+    endif()
+  endforeach()
+endforeach()
 list(REMOVE_DUPLICATES folders)
+# A child's path sorts after its parent's, so the reverse order empties children first.
+list(SORT folders)
+list(REVERSE folders)
 foreach(folder IN LISTS folders)
   # rmdir takes only an empty folder.
-  execute_process(COMMAND rmdir "${folder}" RESULT_VARIABLE kept ERROR_QUIET)
+  execute_process(COMMAND rmdir "$ENV{DESTDIR}${folder}" RESULT_VARIABLE kept ERROR_QUIET)
   if(kept EQUAL 0)
-    message(STATUS "Removed ${folder}")
+    message(STATUS "Removed $ENV{DESTDIR}${folder}")
   endif()
 endforeach()
+
+# What is left stays noted, for the next uninstall.
+if(made)
+  set(still)
+  foreach(folder IN LISTS made)
+    if(IS_DIRECTORY "$ENV{DESTDIR}${folder}")
+      list(APPEND still "${folder}")
+    endif()
+  endforeach()
+  list(JOIN still "\n" text)
+  file(WRITE "${RECORD}" "${text}\n")
+endif()

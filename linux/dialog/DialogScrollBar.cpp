@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionSlider>
 #include <optional>
 
 namespace {
@@ -13,9 +15,22 @@ namespace {
 // to be pressed.
 constexpr int kThumbPixels = 6;
 
+// The thumb is painted part of the way from the button colour towards the text colour, its
+// border most of the way: plainly apart from the trough in a light palette and a dark one alike.
+constexpr double kThumbShade = 0.45;
+constexpr double kHeldThumbShade = 0.6;
+constexpr double kThumbBorderShade = 0.8;
+
+QColor Towards(const QColor& from, const QColor& to, double share) {
+    auto channel = [share](int a, int b) { return int(a + (b - a) * share + 0.5); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                  channel(from.blue(), to.blue()));
+}
+
 // The application's own style, with a thin thumb, a trough click that steps by the large step
 // rather than jumping to the pointer, and a dragged thumb that follows the pointer however far
-// it leaves the bar instead of snapping back.
+// it leaves the bar instead of snapping back. The thumb is drawn here, as the styles' own is hard
+// to tell from the trough at this size.
 class ThinThumbStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -30,6 +45,30 @@ public:
                   QStyleHintReturn* data) const override {
         if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr || !(bar->subControls & SC_ScrollBarSlider)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+
+        const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+        if (thumb.isEmpty()) return;
+        const QColor button = bar->palette.color(QPalette::Button);
+        const QColor text = bar->palette.color(QPalette::ButtonText);
+        const bool held =
+            (bar->state & State_Sunken) && (bar->activeSubControls & SC_ScrollBarSlider);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Towards(button, text, kThumbBorderShade));
+        painter->setBrush(Towards(button, text, held ? kHeldThumbShade : kThumbShade));
+        painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 };
 

@@ -43,6 +43,13 @@ std::string Hex(Window w) {
     return text;
 }
 
+std::string AtomName(Display* display, Atom atom) {
+    char* name = XGetAtomName(display, atom);
+    std::string text = name ? name : "?";
+    if (name) XFree(name);
+    return text;
+}
+
 // Pixels of the maker's dark green inside the bottom-right corner of the area.
 int NameInCorner(const e2e::Image& area) {
     int green = 0;
@@ -200,6 +207,52 @@ TEST_F(HostE2E, FollowsResizesAlsoOnesMadeWhileStoppedAndEndsOnSigint) {
     ExpectNothingOutsideHost();
 
     ExpectEndsWithStatusZeroWithin(*saver, SIGINT, 500ms);
+}
+
+// A host's window is the host's to manage: nothing in the saver asks a window manager for any
+// state (stay on top, full screen, activation) on it or on a window inside it. The test stands
+// in for the window manager, so every such request sent to the root comes to it.
+TEST_F(HostE2E, AsksTheWindowManagerForNothingOnTheHostsWindowOrInsideIt) {
+    CreateHost(100, 80, 640, 400);
+    Display* manager = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(manager, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeManager(manager, XCloseDisplay);
+    XSelectInput(manager, DefaultRootWindow(manager),
+                 SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(manager, False);
+
+    std::vector<std::string> requests;
+    auto drain = [&] {
+        XSync(manager, False);
+        while (XPending(manager) > 0) {
+            XEvent event;
+            XNextEvent(manager, &event);
+            if (event.type != ClientMessage) continue;
+            std::string request =
+                AtomName(manager, event.xclient.message_type) + " for " + Hex(event.xclient.window);
+            // A state request names its states in the second and third longs.
+            for (int i : {1, 2}) {
+                const auto atom = Atom(event.xclient.data.l[i]);
+                if (event.xclient.format == 32 && atom != 0)
+                    request += " " + AtomName(manager, atom);
+            }
+            requests.push_back(request);
+        }
+    };
+
+    auto saver = Start(kQuiet);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return DrawnInHost(); }, 5s)) << saver->Stderr();
+    XResizeWindow(server.Dpy(), host, 420, 260);
+    XSync(server.Dpy(), False);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return DrawnInHost(); }, 3s)) << "resize not followed";
+    saver->Signal(SIGTERM);
+    EXPECT_TRUE(saver->WaitExit(2s).has_value());
+    drain();
+
+    std::string said;
+    for (const std::string& request : requests)
+        said += "\n  " + request;
+    EXPECT_TRUE(requests.empty()) << "host " << Hex(host) << ", requests to the root:" << said;
 }
 
 TEST_F(HostE2E, AHostWindowOfTheLargestSizeIsDrawnAtMostScreenSized) {

@@ -1,9 +1,13 @@
-// The harness's questions about other clients' windows, which may go at any moment.
+// The harness's questions about other clients' windows, which may go at any moment, and the
+// CPU time of its child processes.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "SaverProcess.h"
 #include "XHarness.h"
 
 TEST(XHarness, AWindowThatIsGoneIsLeftOutNotFatal) {
@@ -46,4 +50,20 @@ TEST(XHarness, AWindowThatIsGoneIsLeftOutNotFatal) {
     churn.join();
     EXPECT_TRUE(server.MappedTopLevels().empty());
     XCloseDisplay(other);
+}
+
+// A child's CPU time at its end is its whole life's, with the parts of it that ended earlier
+// (here a subshell, as a thread that has ended would be): /proc's live counts no longer hold it.
+TEST(ChildProcess, ItsCpuTimeAtItsEndCountsPartsThatEndedBeforeIt) {
+    const std::filesystem::path folder = support::MakeTempDir("glimtuck-child");
+    ASSERT_FALSE(folder.empty());
+    {
+        support::ChildProcess child(
+            folder, {"sh", "-c", "(i=0; while [ $i -lt 200000 ]; do i=$((i+1)); done)"}, {});
+        EXPECT_FALSE(child.CpuSecondsAtExit().has_value());
+        ASSERT_EQ(child.WaitExit(std::chrono::seconds(60)), 0);
+        ASSERT_TRUE(child.CpuSecondsAtExit().has_value());
+        EXPECT_GE(*child.CpuSecondsAtExit(), 0.05);
+    }
+    std::filesystem::remove_all(folder);
 }

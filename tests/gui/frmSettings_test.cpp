@@ -17,9 +17,12 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,9 +32,9 @@
 #include "FailingWrites.h"
 #include "Warnings.h"
 #include "app/Variables.h"
+#include "dialog/frmSettings.h"
 #include "program/SettingsStore.h"
 #include "qtlayer/ApplicationIcon.h"
-#include "dialog/frmSettings.h"
 #include "startup/SettingsTransfer.h"
 
 namespace {
@@ -664,6 +667,44 @@ TEST_F(SettingsDialogTest, ThumbDraggingAndTheColourPreviewChangeOnlyTheirOwnCon
     EXPECT_EQ(Swatch("CurrentColorPicture"), QColor(254, 0, 102));
     EXPECT_EQ(Box("txtObjectSize"), "30");  // the press shows the record again
     EXPECT_EQ(ends_, 0);
+}
+
+// The thumb stands out from the trough beside it as the bar is drawn, at the dialog's own size.
+TEST_F(SettingsDialogTest, EveryBarsThumbIsPlainlyApartFromItsTrough) {
+    Open();
+    for (const ControlEntry& entry : kSettingsControls) {
+        if (entry.kind != ControlKind::ScrollBar) continue;
+        SCOPED_TRACE(std::string(entry.name));
+        auto* bar = Control<QScrollBar>(std::string(entry.name).c_str());
+        // Partway along, so there is trough on both sides.
+        bar->setValue(bar->minimum() + (bar->maximum() - bar->minimum()) / 3);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        QStyle* style = bar->style();
+        const QRect thumb =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect after =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+        ASSERT_FALSE(thumb.isEmpty());
+        ASSERT_GT(after.width(), 4);
+        const QImage image = bar->grab().toImage();
+        ASSERT_EQ(image.size(), bar->size());
+        const int thumbGrey = qGray(image.pixel(thumb.center()));
+        const int troughGrey = qGray(image.pixel(after.center()));
+        EXPECT_GE(std::abs(thumbGrey - troughGrey), 40)
+            << "thumb " << thumbGrey << ", trough " << troughGrey;
+        // Its edge too: the thumb's outline is set off from the trough it stands in.
+        const int edgeGrey = qGray(image.pixel(thumb.right(), thumb.center().y()));
+        EXPECT_GE(std::abs(edgeGrey - troughGrey), 40) << "edge " << edgeGrey;
+    }
 }
 
 TEST_F(SettingsDialogTest, AFailedSaveKeepsTheDialogOpenSaysWhereAndLeavesTheOldFileWhole) {

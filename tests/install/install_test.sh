@@ -122,6 +122,14 @@ left_under() {
   find "$1" \( -type f -o -type l \) -print
 }
 
+folders_under() {
+  find "$1" -type d -print | sort
+}
+
+same_text() {  # expected actual
+  [ "$1" = "$2" ] || { diff <(echo "$1") <(echo "$2"); return 1; }
+}
+
 # Installed-Size as dpkg-gencontrol counts it: every file and link in KiB rounded up, and one
 # for each folder (the control folder is one more).
 counted_size() {  # root
@@ -166,15 +174,36 @@ dated_by_changelog() {  # deb, epoch
 case $what in
   layout)
     prefix=$work/prefix
+    # Folders there before the install: one with a file of its own, one empty.
+    mkdir -p "$prefix/share/applications" "$prefix/libexec"
+    echo "[Desktop Entry]" >"$prefix/share/applications/other.desktop"
+    folders_before=$(folders_under "$prefix")
     cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
       { cat "$work/install.log"; exit 1; }
     check_layout "" "$prefix"
     check_runs "" "$prefix"
+    # Installing again over the first install: its folders are still the install's own.
+    cmake --install "$build" --prefix "$prefix" >>"$work/install.log" 2>&1 ||
+      { cat "$work/install.log"; exit 1; }
     cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
       { cat "$work/uninstall.log"; exit 1; }
-    check "the uninstall target leaves no file or link under the prefix" \
-      test -z "$(left_under "$prefix")"
-    check "... and Glimtuck's documents folder is gone" test ! -e "$prefix/share/doc/glimtuck"
+    check "the uninstall target leaves no file or link of its own under the prefix" \
+      test "$(left_under "$prefix")" = "$prefix/share/applications/other.desktop"
+    check "... the file that was there stays as it was" \
+      grep -qx '\[Desktop Entry\]' "$prefix/share/applications/other.desktop"
+    check "... every folder the install made is gone and every other stays" \
+      same_text "$folders_before" "$(folders_under "$prefix")"
+
+    # With DESTDIR, the install and the uninstall both stay under it.
+    stage=$work/stage
+    mkdir -p "$stage"
+    DESTDIR=$stage cmake --install "$build" --prefix /opt/glimtuck >"$work/install.log" 2>&1 ||
+      { cat "$work/install.log"; exit 1; }
+    check "DESTDIR: the program is under it" test -x "$stage/opt/glimtuck/bin/glimtuck"
+    DESTDIR=$stage cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+      { cat "$work/uninstall.log"; exit 1; }
+    check "DESTDIR: the uninstall target leaves nothing under it" \
+      test -z "$(find "$stage" -mindepth 1 -print)"
     ;;
   deb)
     dpkgbuildpackage=$4 lintian=$5

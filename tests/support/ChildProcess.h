@@ -27,12 +27,16 @@ public:
     bool Running();
     // Exit status (or 128 + signal); nothing when it has not ended within the timeout.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
+    // The CPU time it used in its whole life, every thread's (those that ended before it too),
+    // as wait4 gave it when WaitExit saw it end; nothing before that.
+    std::optional<double> CpuSecondsAtExit() const { return cpuAtExit_; }
     void Signal(int signal) const;
     std::string Stderr() const;
 
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;
+    std::optional<double> cpuAtExit_;
     std::filesystem::path stderrPath_;
 };
 

@@ -6,9 +6,13 @@
 #include <utility>
 
 #include "geometry/DeviceRatio.h"
+#include "x11/platform/WindowManagerRequests.h"
 
 HostSurface::HostSurface(QWidget& window, std::unique_ptr<QWindow> host, PicturePtr picture)
     : window_(window), host_(std::move(host)), picture_(std::move(picture)) {
+    // The host's window is the host's to manage; Qt's requests for ours, which it sends as it
+    // creates the window below, would reach the host's window manager, or the host itself.
+    HoldBackWindowManagerRequests();
     window_.setWindowFlags(window_.windowFlags() | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus);
     window_.setFocusPolicy(Qt::NoFocus);
