@@ -15,6 +15,7 @@
 #include "ports/SaverWindow.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
+#include "saver/KeyboardFocus.h"
 #include "system/PointerCounter.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
@@ -86,6 +87,15 @@ public:
     // The window could not take the keyboard or the pointer because another program holds
     // it; the window keeps trying. Said once.
     void InputHeldElsewhere();
+    // Where the seat's keyboard is, where the window system tells it (Wayland's does; elsewhere
+    // nothing is reported and nothing follows): the seat got or lost a keyboard, a surface got
+    // its first picture, the keyboard came to or left one of the surfaces. A full-screen saver
+    // gives way to a screen locker: it ends when the keyboard is taken or never comes
+    // (KeyboardFocus), checked at each report and each tick.
+    void KeyboardAttached(bool present);
+    void SurfaceMapped();
+    void KeyboardEntered(KeyboardFocus::SurfaceId surface);
+    void KeyboardLeft(KeyboardFocus::SurfaceId surface);
 
     int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }
@@ -103,6 +113,7 @@ private:
     void TakeSnapshot();
     void PlaceAuthorLabel();
     void RequestFrame();
+    void CheckKeyboard();
     // Full screen: on top, the pointer hidden, input taken and ending the saver.
     bool FullScreen() const { return !hosted_ && !windowed_; }
 
@@ -125,8 +136,9 @@ private:
     bool ended_ = false;
     int16_t moveCount_ = 0;
     std::optional<PixelPoint> pointerAt_;  // the last place reported, or known when shown
-    int32_t backColour_ = 0;  // black until the run path sets the configured colour
+    int32_t backColour_ = 0;               // black until the run path sets the configured colour
     AuthorLabel authorLabel_;
+    KeyboardFocus keyboard_;
 
     FramePacing pacing_;
     bool framePending_ = false;

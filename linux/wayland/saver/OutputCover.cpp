@@ -90,6 +90,9 @@ std::unique_ptr<OutputSurface> OutputCover::MakeSurface(wl_output* output) {
             if (closed_) closed_();
         }
     };
+    events.mapped = [this] {
+        if (mapped_) mapped_();
+    };
     return std::make_unique<OutputSurface>(connection_, role_, output, windowSize_, paint_,
                                            std::move(events), warn_);
 }

@@ -44,6 +44,9 @@ public:
     // The refresh rate of the name's output; 0 when unknown.
     double RefreshRateHz() const;
 
+    // Called as each surface gets its first picture (the compositor maps it then).
+    void OnMapped(std::function<void()> mapped) { mapped_ = std::move(mapped); }
+
     // From now on each output (or the window) has its surface.
     void Show();
     bool Showing() const { return showing_; }
@@ -68,6 +71,7 @@ private:
     OutputSurface::Paint paint_;
     std::function<void()> changed_;
     std::function<void()> closed_;
+    std::function<void()> mapped_;
     WarningSink warn_;
 
     bool showing_ = false;

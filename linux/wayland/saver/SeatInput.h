@@ -27,6 +27,11 @@ public:
         std::function<void(wl_surface*, double x, double y)> pointerAt;
         // A button came up over one of our surfaces.
         std::function<void()> buttonReleased;
+        // The keyboard came to one of our surfaces, or left one (null: one already let go).
+        std::function<void(wl_surface*)> keyboardEntered;
+        std::function<void(wl_surface*)> keyboardLeft;
+        // The seat got or lost its keyboard after the start (HasKeyboard tells the first).
+        std::function<void(bool present)> keyboardAttached;
     };
 
     SeatInput(WaylandConnection& connection, Handlers handlers);
@@ -36,13 +41,14 @@ public:
 
     // Whether the pointer shows over our surfaces; applies at once where it is.
     void SetPointerHidden(bool hidden);
+    bool HasKeyboard() const { return keyboard_ != nullptr; }
     // Whether the seat has a pointer.
     bool HasPointer() const { return pointer_ != nullptr; }
     // Whether the pointer is over one of our surfaces (it has entered one and not left).
     bool PointerInside() const { return pointerInside_; }
 
 private:
-    void Capabilities(uint32_t capabilities);
+    void Capabilities(uint32_t capabilities, bool announce = true);
     void Keymap(uint32_t format, int fd, uint32_t size);
     void Key(uint32_t key);
     void PointerEntered(uint32_t serial, wl_surface* surface, double x, double y);

@@ -36,6 +36,10 @@ OutputSurface::Role RoleOf(WaylandSurface surface) {
     return OutputSurface::Role::Window;
 }
 
+KeyboardFocus::SurfaceId SurfaceId(wl_surface* surface) {
+    return reinterpret_cast<KeyboardFocus::SurfaceId>(surface);
+}
+
 // Large images freed (an output's copy) leave the allocator's heaps resident until they are
 // handed back to the system.
 void ReturnFreedMemory() {
@@ -67,6 +71,9 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
                              },
                              [this](wl_surface* on, double x, double y) { PointerAt(on, x, y); },
                              [this] { form_.Form_MouseUp(); },
+                             [this](wl_surface* on) { form_.KeyboardEntered(SurfaceId(on)); },
+                             [this](wl_surface* on) { form_.KeyboardLeft(SurfaceId(on)); },
+                             [this](bool present) { form_.KeyboardAttached(present); },
                          }),
       form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
     // Surfaces are in the compositor's logical pixels, at the density twips take by default.
@@ -81,6 +88,9 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] { form_.Frame(); });
     clock_.start();
+    // Where the keyboard is tells the form of a screen locker.
+    form_.KeyboardAttached(input_.HasKeyboard());
+    cover_.OnMapped([this] { form_.SurfaceMapped(); });
     connection_.OnBroken([this] {
         warn_("the Wayland compositor closed the connection; ending");
         EndProgram(1);
