@@ -14,24 +14,38 @@ void KeyboardFocus::Mapped(double nowMs) {
     if (!mappedAtMs_) mappedAtMs_ = nowMs;
 }
 
+void KeyboardFocus::Gone(SurfaceId surface, double nowMs) {
+    // A new surface may take its place, even its name.
+    focused_.erase(std::remove(focused_.begin(), focused_.end(), surface), focused_.end());
+    goneAtMs_ = nowMs;
+    // A leave just before is the compositor moving the keyboard off it.
+    if (lostAtMs_ && nowMs - *lostAtMs_ <= kRefocusWaitMs) lostAtMs_.reset();
+}
+
 void KeyboardFocus::Uncovered() {
     mappedAtMs_.reset();
+    focused_.clear();
     entered_ = false;
     lostAtMs_.reset();
 }
 
-void KeyboardFocus::Entered(SurfaceId surface) {
+void KeyboardFocus::Entered(SurfaceId surface, bool pointerOnSaver, double nowMs) {
     entered_ = true;
-    // Only another surface takes the loss back. Coming back to the one it left is what sway
-    // 1.7 does when a locker's input inhibitor takes the keyboard: it clears the focus, then
-    // hands it to the topmost overlay surface, still the saver's, which stays above the lock.
-    if (lostAtMs_ && (surface != lostFrom_ || lostFrom_ == 0)) lostAtMs_.reset();
+    const bool known = std::find(focused_.begin(), focused_.end(), surface) != focused_.end();
+    // Back to a surface it had been on, with the pointer taken too: a loss stays one. When a
+    // locker's input inhibitor takes the input, sway 1.7 clears the pointer's and the
+    // keyboard's focus, then hands the keyboard to its oldest overlay surface on each output
+    // again, the saver's, which stay above the lock. A click on another output's surface moves
+    // the keyboard there with the pointer over it.
+    if (known && !pointerOnSaver) return;
+    if (!known) focused_.push_back(surface);
+    if (lostAtMs_ && nowMs - *lostAtMs_ <= kRefocusWaitMs) lostAtMs_.reset();
 }
 
-void KeyboardFocus::Left(SurfaceId surface, double nowMs) {
+void KeyboardFocus::Left(double nowMs) {
     if (lostAtMs_) return;
+    if (goneAtMs_ && nowMs - *goneAtMs_ <= kRefocusWaitMs) return;
     lostAtMs_ = nowMs;
-    lostFrom_ = surface;
 }
 
 KeyboardFocus::Verdict KeyboardFocus::Check(double nowMs) const {

@@ -163,12 +163,16 @@ void SaverForm::SurfaceMapped() {
     CheckKeyboard();
 }
 
-void SaverForm::KeyboardEntered(KeyboardFocus::SurfaceId surface) {
-    keyboard_.Entered(surface);
+void SaverForm::SurfaceGone(KeyboardFocus::SurfaceId surface) {
+    keyboard_.Gone(surface, loop_.MonotonicMs());
 }
 
-void SaverForm::KeyboardLeft(KeyboardFocus::SurfaceId surface) {
-    keyboard_.Left(surface, loop_.MonotonicMs());
+void SaverForm::KeyboardEntered(KeyboardFocus::SurfaceId surface, bool pointerOnSaver) {
+    keyboard_.Entered(surface, pointerOnSaver, loop_.MonotonicMs());
+}
+
+void SaverForm::KeyboardLeft() {
+    keyboard_.Left(loop_.MonotonicMs());
     CheckKeyboard();
 }
 

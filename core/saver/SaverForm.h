@@ -89,13 +89,14 @@ public:
     void InputHeldElsewhere();
     // Where the seat's keyboard is, where the window system tells it (Wayland's does; elsewhere
     // nothing is reported and nothing follows): the seat got or lost a keyboard, a surface got
-    // its first picture, the keyboard came to or left one of the surfaces. A full-screen saver
+    // its first picture or went, the keyboard came to or left the surfaces. A full-screen saver
     // gives way to a screen locker: it ends when the keyboard is taken or never comes
     // (KeyboardFocus), checked at each report and each tick.
     void KeyboardAttached(bool present);
     void SurfaceMapped();
-    void KeyboardEntered(KeyboardFocus::SurfaceId surface);
-    void KeyboardLeft(KeyboardFocus::SurfaceId surface);
+    void SurfaceGone(KeyboardFocus::SurfaceId surface);
+    void KeyboardEntered(KeyboardFocus::SurfaceId surface, bool pointerOnSaver);
+    void KeyboardLeft();
 
     int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }

@@ -13,7 +13,7 @@ namespace {
 using Verdict = KeyboardFocus::Verdict;
 constexpr KeyboardFocus::SurfaceId kFirst = 1;
 constexpr KeyboardFocus::SurfaceId kSecond = 2;
-constexpr KeyboardFocus::SurfaceId kGone = 0;
+constexpr KeyboardFocus::SurfaceId kThird = 3;
 constexpr double kRefocus = KeyboardFocus::kRefocusWaitMs;
 constexpr double kFirstFocus = KeyboardFocus::kFirstFocusWaitMs;
 
@@ -25,21 +25,25 @@ struct Case {
     Verdict verdict = Verdict::Keep;
 };
 
+// The seat's keyboard on two outputs' surfaces as they map at 100: it comes to the first, then
+// moves to the second.
+void Given(KeyboardFocus& k) {
+    k.Attached(true, 0);
+    k.Mapped(100);
+    k.Entered(kFirst, true, 100);
+    k.Left(101);
+    k.Entered(kSecond, true, 101);
+}
+
 }  // namespace
 
 TEST(KeyboardFocus, ALostOrNeverGivenKeyboardEndsTheSaverOnlyWhileTheSeatHasOne) {
     const std::vector<Case> cases = {
-        {"given as it maps",
-         [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-         },
-         {}},
+        {"given as they map", Given, {}},
         {"given before the first picture is mapped",
          [](KeyboardFocus& k) {
              k.Attached(true, 0);
-             k.Entered(kFirst);
+             k.Entered(kFirst, true, 50);
              k.Mapped(100);
          },
          {}},
@@ -61,71 +65,98 @@ TEST(KeyboardFocus, ALostOrNeverGivenKeyboardEndsTheSaverOnlyWhileTheSeatHasOne)
          [](KeyboardFocus& k) {
              k.Attached(false, 0);
              k.Mapped(100);
-             k.Left(kFirst, 200);
+             k.Left(200);
          },
          {}},
         {"taken by a session lock: left, no enter",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kFirst, 4000);
+             Given(k);
+             k.Left(4000);
          },
          4000 + kRefocus, Verdict::Lost},
-        {"taken by an input inhibitor on sway 1.7: back to the surface it left",
+        {"taken by an input inhibitor on sway 1.7: the pointer gone, the keyboard handed back",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kFirst, 4000);
-             k.Entered(kFirst);
+             Given(k);
+             k.Left(4000);
+             k.Entered(kFirst, false, 4000);
+             k.Left(4000);
+             k.Entered(kSecond, false, 4000);
          },
          4000 + kRefocus, Verdict::Lost},
-        {"moved to another of our surfaces: an output came",
+        {"moved by a click on the other output",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kFirst, 4000);
-             k.Entered(kSecond);
-             k.Left(kSecond, 4001);
-             k.Entered(kFirst);
+             Given(k);
+             k.Left(4000);
+             k.Entered(kFirst, true, 4000);
          },
          {}},
-        {"left a surface already let go (its output went), then came to another",
+        {"moved to the surface of an output that came",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kSecond);
-             k.Left(kGone, 4000);
-             k.Entered(kFirst);
+             Given(k);
+             k.Mapped(4000);
+             k.Left(4010);
+             k.Entered(kThird, true, 4010 + kRefocus);
+         },
+         {}},
+        {"moved as the surface of an output went",
+         [](KeyboardFocus& k) {
+             Given(k);
+             k.Left(4000);
+             k.Gone(kSecond, 4000 + kRefocus);
+             k.Entered(kFirst, true, 4000 + kRefocus);
+         },
+         {}},
+        {"left as the surface of an output went",
+         [](KeyboardFocus& k) {
+             Given(k);
+             k.Gone(kSecond, 4000);
+             k.Left(4000 + kRefocus);
+         },
+         {}},
+        {"a new surface long after the leave explains nothing",
+         [](KeyboardFocus& k) {
+             Given(k);
+             k.Left(4000);
+             k.Entered(kThird, true, 4001 + kRefocus);
+         },
+         4000 + kRefocus, Verdict::Lost},
+        {"a surface that goes long after the leave explains nothing",
+         [](KeyboardFocus& k) {
+             Given(k);
+             k.Left(4000);
+             k.Gone(kSecond, 4001 + kRefocus);
+         },
+         4000 + kRefocus, Verdict::Lost},
+        {"a new surface under the name of one gone is new",
+         [](KeyboardFocus& k) {
+             Given(k);
+             k.Gone(kSecond, 4000);
+             k.Left(4000);
+             k.Entered(kFirst, true, 4000);
+             k.Mapped(9000);
+             k.Left(9000);
+             k.Entered(kSecond, true, 9000);
          },
          {}},
         {"the only output went: uncovered, nothing lost",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kGone, 4000);
+             Given(k);
+             k.Left(4000);
              k.Uncovered();
          },
          {}},
         {"covered again under a lock: the new surface needs the keyboard",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kGone, 4000);
+             Given(k);
+             k.Left(4000);
              k.Uncovered();
              k.Mapped(9000);
          },
          9000 + kFirstFocus, Verdict::NeverGiven},
         {"the keyboard unplugged while it had it",
          [](KeyboardFocus& k) {
-             k.Attached(true, 0);
-             k.Mapped(100);
-             k.Entered(kFirst);
-             k.Left(kFirst, 4000);
+             Given(k);
+             k.Left(4000);
              k.Attached(false, 4000);
          },
          {}},

@@ -560,8 +560,8 @@ TEST(SaverForm, AFullScreenSaverGivesWayToALockerThatTookOrHoldsTheKeyboard) {
         saver.form.KeyboardAttached(true);
         saver.form.SurfaceMapped();
         if (m.lost) {
-            saver.form.KeyboardEntered(1);
-            saver.form.KeyboardLeft(1);
+            saver.form.KeyboardEntered(1, true);
+            saver.form.KeyboardLeft();
         }
         const double wait =
             m.lost ? KeyboardFocus::kRefocusWaitMs : KeyboardFocus::kFirstFocusWaitMs;

@@ -30,9 +30,9 @@ const wl_keyboard_listener SeatInput::kKeyboardListener = [] {
         if (surface != nullptr && input->handlers_.keyboardEntered)
             input->handlers_.keyboardEntered(surface);
     };
-    l.leave = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+    l.leave = [](void* data, wl_keyboard*, uint32_t, wl_surface*) {
         auto* input = static_cast<SeatInput*>(data);
-        if (input->handlers_.keyboardLeft) input->handlers_.keyboardLeft(surface);
+        if (input->handlers_.keyboardLeft) input->handlers_.keyboardLeft();
     };
     l.key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
         if (state == WL_KEYBOARD_KEY_STATE_PRESSED) static_cast<SeatInput*>(data)->Key(key);

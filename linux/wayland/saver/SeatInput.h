@@ -27,9 +27,9 @@ public:
         std::function<void(wl_surface*, double x, double y)> pointerAt;
         // A button came up over one of our surfaces.
         std::function<void()> buttonReleased;
-        // The keyboard came to one of our surfaces, or left one (null: one already let go).
+        // The keyboard came to one of our surfaces, or left one.
         std::function<void(wl_surface*)> keyboardEntered;
-        std::function<void(wl_surface*)> keyboardLeft;
+        std::function<void()> keyboardLeft;
         // The seat got or lost its keyboard after the start (HasKeyboard tells the first).
         std::function<void(bool present)> keyboardAttached;
     };

@@ -71,8 +71,10 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
                              },
                              [this](wl_surface* on, double x, double y) { PointerAt(on, x, y); },
                              [this] { form_.Form_MouseUp(); },
-                             [this](wl_surface* on) { form_.KeyboardEntered(SurfaceId(on)); },
-                             [this](wl_surface* on) { form_.KeyboardLeft(SurfaceId(on)); },
+                             [this](wl_surface* on) {
+                                 form_.KeyboardEntered(SurfaceId(on), input_.PointerInside());
+                             },
+                             [this] { form_.KeyboardLeft(); },
                              [this](bool present) { form_.KeyboardAttached(present); },
                          }),
       form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
@@ -90,7 +92,13 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
     clock_.start();
     // Where the keyboard is tells the form of a screen locker.
     form_.KeyboardAttached(input_.HasKeyboard());
-    cover_.OnMapped([this] { form_.SurfaceMapped(); });
+    cover_.OnSurfacesChanged([this](wl_surface* surface, bool mapped) {
+        if (mapped) {
+            form_.SurfaceMapped();
+        } else {
+            form_.SurfaceGone(SurfaceId(surface));
+        }
+    });
     connection_.OnBroken([this] {
         warn_("the Wayland compositor closed the connection; ending");
         EndProgram(1);
