@@ -61,15 +61,18 @@ std::vector<pid_t> SessionProcesses(const wl::Compositor& compositor,
     std::error_code ignored;
     const std::filesystem::path wanted = std::filesystem::canonical(program, ignored);
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    // Processes come and go while the folder is read: every step is told its failure.
+    std::filesystem::directory_iterator it("/proc", ignored), end;
+    for (; it != end; it.increment(ignored)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::error_code failed;
         if (std::filesystem::read_symlink(entry.path() / "exe", failed) != wanted || failed)
             continue;
-        std::string environ = ReadText(entry.path() / "environ");
-        std::replace(environ.begin(), environ.end(), '\0', '\n');
-        if (("\n" + environ).find("\n" + runtime + "\n") == std::string::npos) continue;
+        std::string variables = ReadText(entry.path() / "environ");
+        std::replace(variables.begin(), variables.end(), '\0', '\n');
+        if (("\n" + variables).find("\n" + runtime + "\n") == std::string::npos) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string pid, comm, state;
         stat >> pid >> comm >> state;
@@ -135,9 +138,11 @@ TEST_P(WaylandLock, TheLockComesOnTimeAndNoSaverStaysUnderItOrAfterIt) {
     config.Write(
         {{"RGBColorR", "0"}, {"RGBColorG", "0"}, {"RGBColorB", "200"}, {"NumberOfObjects", "0"}});
     const std::string folder = std::filesystem::path(support::ProgramPath()).parent_path();
+    const char* path = std::getenv("PATH");
     const Clock::time_point start = Clock::now();
-    support::ClientProgram idle(*sway, config.Path(), {"sh", "-c", "exec " + recipe},
-                                {{"PATH", folder + ":" + std::getenv("PATH")}});
+    support::ClientProgram idle(
+        *sway, config.Path(), {"sh", "-c", "exec " + recipe},
+        {{"PATH", folder + ":" + (path != nullptr ? path : "/usr/bin:/bin")}});
 
     double saverShown = -1, lockShown = -1, saverEnded = -1;
     const bool lockFirst = c.lockAfterS < c.saverAfterS;
