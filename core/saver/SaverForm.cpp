@@ -135,6 +135,8 @@ void SaverForm::PlaceAuthorLabel() {
 
 void SaverForm::SurfaceResized() {
     if (ended_) return;
+    // With no output there is no surface for the keyboard to be on.
+    if (SurfaceEmpty()) keyboard_.Uncovered();
     if (waitingForSurface_) {
         if (SurfaceEmpty()) return;
         waitingForSurface_ = false;
@@ -149,6 +151,45 @@ void SaverForm::InputHeldElsewhere() {
     if (ended_ || inputWaitReported_) return;
     inputWaitReported_ = true;
     warn_("another program holds the keyboard or pointer; waiting for it");
+}
+
+void SaverForm::KeyboardAttached(bool present) {
+    keyboard_.Attached(present, loop_.MonotonicMs());
+    CheckKeyboard();
+}
+
+void SaverForm::SurfaceMapped() {
+    keyboard_.Mapped(loop_.MonotonicMs());
+    CheckKeyboard();
+}
+
+void SaverForm::SurfaceGone(KeyboardFocus::SurfaceId surface) {
+    keyboard_.Gone(surface, loop_.MonotonicMs());
+}
+
+void SaverForm::KeyboardEntered(KeyboardFocus::SurfaceId surface, bool pointerOnSaver) {
+    keyboard_.Entered(surface, pointerOnSaver, loop_.MonotonicMs());
+}
+
+void SaverForm::KeyboardLeft() {
+    keyboard_.Left(loop_.MonotonicMs());
+    CheckKeyboard();
+}
+
+void SaverForm::CheckKeyboard() {
+    // A hosted saver and a window leave the keyboard to others anyway.
+    if (!FullScreen() || ended_) return;
+    switch (keyboard_.Check(loop_.MonotonicMs())) {
+        case KeyboardFocus::Verdict::Keep:
+            return;
+        case KeyboardFocus::Verdict::Lost:
+            warn_("another program took the keyboard (a screen locker); giving way to it");
+            break;
+        case KeyboardFocus::Verdict::NeverGiven:
+            warn_("the keyboard never came to the saver (a screen locker holds it); giving way");
+            break;
+    }
+    Form_Unload();
 }
 
 void SaverForm::Form_KeyPress() {
@@ -187,6 +228,7 @@ void SaverForm::Timer1_Timer() {
     if (ended_ || waitingForSurface_) return;
     // Pending input first, so an exit rule ends the saver before another hop.
     loop_.ProcessPendingEvents();
+    CheckKeyboard();
     if (ended_) return;
     field_.Tick();
     ++ticks_;

@@ -16,6 +16,7 @@
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
 #include "saver/PointerMotions.h"
+#include "saver/KeyboardFocus.h"
 #include "system/PointerCounter.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
@@ -82,6 +83,16 @@ public:
     // The window could not take the keyboard or the pointer because another program holds
     // it; the window keeps trying. Said once.
     void InputHeldElsewhere();
+    // Where the seat's keyboard is, where the window system tells it (Wayland's does; elsewhere
+    // nothing is reported and nothing follows): the seat got or lost a keyboard, a surface got
+    // its first picture or went, the keyboard came to or left the surfaces. A full-screen saver
+    // gives way to a screen locker: it ends when the keyboard is taken or never comes
+    // (KeyboardFocus), checked at each report and each tick.
+    void KeyboardAttached(bool present);
+    void SurfaceMapped();
+    void SurfaceGone(KeyboardFocus::SurfaceId surface);
+    void KeyboardEntered(KeyboardFocus::SurfaceId surface, bool pointerOnSaver);
+    void KeyboardLeft();
 
     int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }
@@ -99,6 +110,7 @@ private:
     void TakeSnapshot();
     void PlaceAuthorLabel();
     void RequestFrame();
+    void CheckKeyboard();
     // Full screen: on top, the pointer hidden, input taken and ending the saver.
     bool FullScreen() const { return !hosted_ && !windowed_; }
 
@@ -123,6 +135,7 @@ private:
     PointerMotions motions_;  // from the place known when shown, if any
     int32_t backColour_ = 0;  // black until the run path sets the configured colour
     AuthorLabel authorLabel_;
+    KeyboardFocus keyboard_;
 
     FramePacing pacing_;
     bool framePending_ = false;

@@ -535,6 +535,53 @@ TEST(SaverForm, AnExitDuringTheEventsOfATickStopsTheTick) {
     }
 }
 
+TEST(SaverForm, AFullScreenSaverGivesWayToALockerThatTookOrHoldsTheKeyboard) {
+    const std::string took =
+        "another program took the keyboard (a screen locker); giving way to it";
+    const std::string held =
+        "the keyboard never came to the saver (a screen locker holds it); giving way";
+    struct Mode {
+        const char* name;
+        void (SaverForm::*mode)();  // none: full screen
+        bool lost;                  // the keyboard left, else it never came
+        std::string warning;        // empty: it keeps on
+    };
+    const Mode modes[] = {
+        {"full screen, taken", nullptr, true, took},
+        {"full screen, never given", nullptr, false, held},
+        {"hosted", &SaverForm::HostMode, true, ""},
+        {"windowed", &SaverForm::WindowedMode, false, ""},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        Saver saver;
+        if (m.mode != nullptr) (saver.form.*m.mode)();
+        saver.Run();
+        saver.form.KeyboardAttached(true);
+        saver.form.SurfaceMapped();
+        if (m.lost) {
+            saver.form.KeyboardEntered(1, true);
+            saver.form.KeyboardLeft();
+        }
+        const double wait =
+            m.lost ? KeyboardFocus::kRefocusWaitMs : KeyboardFocus::kFirstFocusWaitMs;
+        saver.window.nowMs = wait - 1;
+        saver.form.Timer1_Timer();
+        EXPECT_FALSE(saver.form.Ended());
+        // The tick's events are handled first: the keyboard coming back there keeps it.
+        saver.window.log.clear();
+        saver.window.nowMs = wait;
+        saver.form.Timer1_Timer();
+        EXPECT_EQ(saver.form.Ended(), !m.warning.empty());
+        if (m.warning.empty()) {
+            EXPECT_EQ(saver.warnings, Log{});
+            continue;
+        }
+        EXPECT_EQ(saver.window.log, Concat({{"Events"}, kEnd}));
+        EXPECT_EQ(saver.warnings, Log{m.warning});
+    }
+}
+
 TEST(SaverForm, FramesSlowDownWhenTheyCostMoreThanTheirShare) {
     Saver saver;
     saver.window.refreshHz = 1000;  // clamped to 240 Hz: 4 ms

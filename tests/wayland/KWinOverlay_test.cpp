@@ -41,6 +41,10 @@ TEST(KWinOverlay, CoversTheOutputsOnTheOverlayLayerOverTheBackColour) {
     EXPECT_TRUE(said("the back colour shows instead"));
     // A protocol error is an error event, after which the compositor closes the connection.
     EXPECT_FALSE(said("wl_display@1.error("));
+    // KWin gives the overlay the keyboard as it maps it: the saver does not take it for a
+    // locker's and give way.
+    EXPECT_FALSE(support::WaitUntil([&] { return !saver.Running() || said("giving way"); }, 1500ms))
+        << saver.Stderr();
     saver.Signal(SIGTERM);
     const auto status = saver.WaitExit(5s);
     ASSERT_TRUE(status.has_value());

@@ -98,6 +98,9 @@ std::unique_ptr<OutputSurface> OutputCover::MakeSurface(wl_output* output) {
             if (closed_) closed_();
         }
     };
+    events.mapped = [this] {
+        if (surfacesChanged_) surfacesChanged_(nullptr, true);
+    };
     return std::make_unique<OutputSurface>(connection_, role_, output, windowSize_, paint_,
                                            std::move(events), warn_);
 }
@@ -130,7 +133,10 @@ void OutputCover::OutputsChanged() {
 }
 
 void OutputCover::OutputRemoved(wl_output* output) {
-    surfaces_.erase(output);
+    const auto gone = surfaces_.find(output);
+    if (gone == surfaces_.end()) return;
+    if (surfacesChanged_) surfacesChanged_(gone->second->Surface(), false);
+    surfaces_.erase(gone);
 }
 
 void OutputCover::Damage(const std::vector<QRect>& rects) {

@@ -48,6 +48,12 @@ public:
     // The refresh rate of the name's output; 0 when unknown.
     double RefreshRateHz() const;
 
+    // Called as each surface gets its first picture (the compositor maps it then), and as one
+    // goes with its output, just before it is let go.
+    void OnSurfacesChanged(std::function<void(wl_surface*, bool mapped)> changed) {
+        surfacesChanged_ = std::move(changed);
+    }
+
     // From now on each output (or the window) has its surface.
     void Show();
     bool Showing() const { return showing_; }
@@ -72,6 +78,7 @@ private:
     OutputSurface::Paint paint_;
     std::function<void()> changed_;
     std::function<void()> closed_;
+    std::function<void(wl_surface*, bool)> surfacesChanged_;
     WarningSink warn_;
 
     bool showing_ = false;

@@ -225,7 +225,9 @@ void OutputSurface::Present() {
     wl_callback_add_listener(frame_, &kFrameListener, this);
     wl_surface_commit(surface_);
     slot->buffer->MarkBusy();
+    const bool first = !committed_;
     committed_ = true;
+    if (first && events_.mapped) events_.mapped();
 }
 
 void OutputSurface::FrameDone() {

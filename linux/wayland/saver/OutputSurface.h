@@ -43,6 +43,7 @@ public:
     struct Events {
         std::function<void()> resized;  // the compositor gave it a (new) size
         std::function<void()> closed;   // the compositor or the user closed it
+        std::function<void()> mapped;   // its first picture is committed: the compositor maps it
     };
 
     // output is the one to cover (none for a window); windowSize is a window's size until the

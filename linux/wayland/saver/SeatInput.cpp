@@ -25,8 +25,15 @@ const wl_keyboard_listener SeatInput::kKeyboardListener = [] {
         static_cast<SeatInput*>(data)->Keymap(format, fd, size);
     };
     // Keys already down when the keyboard comes to us were pressed for something else.
-    l.enter = [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {};
-    l.leave = [](void*, wl_keyboard*, uint32_t, wl_surface*) {};
+    l.enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+        auto* input = static_cast<SeatInput*>(data);
+        if (surface != nullptr && input->handlers_.keyboardEntered)
+            input->handlers_.keyboardEntered(surface);
+    };
+    l.leave = [](void* data, wl_keyboard*, uint32_t, wl_surface*) {
+        auto* input = static_cast<SeatInput*>(data);
+        if (input->handlers_.keyboardLeft) input->handlers_.keyboardLeft();
+    };
     l.key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
         if (state == WL_KEYBOARD_KEY_STATE_PRESSED) static_cast<SeatInput*>(data)->Key(key);
     };
@@ -73,7 +80,7 @@ SeatInput::SeatInput(WaylandConnection& connection, Handlers handlers)
     : connection_(connection), handlers_(std::move(handlers)) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     connection_.OnSeatCapabilities([this](uint32_t capabilities) { Capabilities(capabilities); });
-    Capabilities(connection_.SeatCapabilities());
+    Capabilities(connection_.SeatCapabilities(), false);
 }
 
 SeatInput::~SeatInput() {
@@ -85,15 +92,17 @@ SeatInput::~SeatInput() {
     if (xkb_ != nullptr) xkb_context_unref(xkb_);
 }
 
-void SeatInput::Capabilities(uint32_t capabilities) {
+void SeatInput::Capabilities(uint32_t capabilities, bool announce) {
     const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (keyboard && keyboard_ == nullptr) {
         keyboard_ = wl_seat_get_keyboard(connection_.Seat());
         wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+        if (announce && handlers_.keyboardAttached) handlers_.keyboardAttached(true);
     } else if (!keyboard && keyboard_ != nullptr) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
+        if (announce && handlers_.keyboardAttached) handlers_.keyboardAttached(false);
     }
     if (pointer && pointer_ == nullptr) {
         pointer_ = wl_seat_get_pointer(connection_.Seat());

@@ -28,6 +28,11 @@ public:
         std::function<void(wl_surface*, int32_t x, int32_t y)> pointerAt;
         // A button came up over one of our surfaces.
         std::function<void()> buttonReleased;
+        // The keyboard came to one of our surfaces, or left one.
+        std::function<void(wl_surface*)> keyboardEntered;
+        std::function<void()> keyboardLeft;
+        // The seat got or lost its keyboard after the start (HasKeyboard tells the first).
+        std::function<void(bool present)> keyboardAttached;
     };
 
     SeatInput(WaylandConnection& connection, Handlers handlers);
@@ -40,13 +45,14 @@ public:
     // Hides it again where the compositor may have put its own cursor back without a new
     // entry (sway does when an output is added).
     void ReapplyCursor() { ApplyCursor(); }
+    bool HasKeyboard() const { return keyboard_ != nullptr; }
     // Whether the seat has a pointer.
     bool HasPointer() const { return pointer_ != nullptr; }
     // Whether the pointer is over one of our surfaces (it has entered one and not left).
     bool PointerInside() const { return pointerInside_; }
 
 private:
-    void Capabilities(uint32_t capabilities);
+    void Capabilities(uint32_t capabilities, bool announce = true);
     void Keymap(uint32_t format, int fd, uint32_t size);
     void Key(uint32_t key);
     void PointerEntered(uint32_t serial, wl_surface* surface, int32_t x, int32_t y);

@@ -36,6 +36,10 @@ OutputSurface::Role RoleOf(WaylandSurface surface) {
     return OutputSurface::Role::Window;
 }
 
+KeyboardFocus::SurfaceId SurfaceId(wl_surface* surface) {
+    return reinterpret_cast<KeyboardFocus::SurfaceId>(surface);
+}
+
 // Large images freed (an output's copy) leave the allocator's heaps resident until they are
 // handed back to the system.
 void ReturnFreedMemory() {
@@ -70,6 +74,11 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
                  },
                  [this](wl_surface* on, int32_t x, int32_t y) { reports_.Report(on, x, y); },
                  [this] { form_.Form_MouseUp(); },
+                 [this](wl_surface* on) {
+                     form_.KeyboardEntered(SurfaceId(on), input_.PointerInside());
+                 },
+                 [this] { form_.KeyboardLeft(); },
+                 [this](bool present) { form_.KeyboardAttached(present); },
              }),
       form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
     // Surfaces are in the compositor's logical pixels, at the density twips take by default.
@@ -84,6 +93,15 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [this] { form_.Frame(); });
     clock_.start();
+    // Where the keyboard is tells the form of a screen locker.
+    form_.KeyboardAttached(input_.HasKeyboard());
+    cover_.OnSurfacesChanged([this](wl_surface* surface, bool mapped) {
+        if (mapped) {
+            form_.SurfaceMapped();
+        } else {
+            form_.SurfaceGone(SurfaceId(surface));
+        }
+    });
     connection_.OnBroken([this] {
         warn_("the Wayland compositor closed the connection; ending");
         EndProgram(1);
