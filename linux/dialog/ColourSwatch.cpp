@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "dialog/SunkenBorder.h"
 
 ColourSwatch::ColourSwatch(QWidget* parent, bool sunkenBorder) : QFrame(parent) {

@@ -3,8 +3,6 @@
 // handlers, and paints the backdrop, the glyphs and the maker's name into the surfaces' buffers.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,10 +12,10 @@
 #include "linux/SaverFrontEnd.h"
 #include "platform/PointerCounter.h"
 #include "ports/ProgramEnd.h"
-#include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"
+#include "qtlayer/QtSaverLoop.h"
 #include "saver/SaverForm.h"
 #include "wayland/saver/OutputCover.h"
 #include "wayland/saver/SeatInput.h"
@@ -25,7 +23,7 @@
 
 class WaylandConnection;
 
-class WaylandSaverWindow final : private SaverWindow, private SaverLoop, private ProgramEnd {
+class WaylandSaverWindow final : private SaverWindow, private ProgramEnd {
 public:
     // endProgram ends the program at once with a status; the form calls it once, on unload.
     WaylandSaverWindow(WaylandConnection& connection, WaylandSurface surface, Variables& variables,
@@ -50,13 +48,6 @@ private:
     void GrabInput() override {}  // the overlay's keyboard is exclusive; the pointer follows
     void PaintFrame() override;
     void Repaint() override;
-    // SaverLoop
-    void StartTimer(int intervalMs) override { timer1_.start(intervalMs); }
-    void StopTimer() override { timer1_.stop(); }
-    void RequestFrame(int delayMs) override { frameTimer_.start(delayMs); }
-    void ProcessPendingEvents() override;
-    double MonotonicMs() const override;
-    double RefreshRateHz() const override { return cover_.RefreshRateHz(); }
     // ProgramEnd
     void EndProgram(int status) override;
 
@@ -75,10 +66,8 @@ private:
     ShmFramePainter painter_;
     OutputCover cover_;
     SeatInput input_;
+    QtSaverLoop loop_;
     SaverForm form_;
-    QTimer timer1_;
-    QTimer frameTimer_;
-    QElapsedTimer clock_;
     bool shown_ = false;
     // Where the pointer was last reported, in the area; whether the form has read it.
     std::optional<PixelPoint> pointerAt_;

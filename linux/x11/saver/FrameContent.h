@@ -7,7 +7,7 @@
 #include <QString>
 #include <utility>
 
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "x11/platform/Picture.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"

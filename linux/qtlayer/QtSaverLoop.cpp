@@ -1,0 +1,34 @@
+// The saver form's loop on Qt's timers and event queue.
+#include "qtlayer/QtSaverLoop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <utility>
+
+#include "saver/SaverForm.h"
+
+QtSaverLoop::QtSaverLoop(SaverForm& form, Platform platform) : platform_(std::move(platform)) {
+    // A coarse timer may be 5 % off the interval the form asks for.
+    timer1_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer1_, &QTimer::timeout, [&form] { form.Timer1_Timer(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frameTimer_, &QTimer::timeout, [&form] { form.Frame(); });
+    clock_.start();
+}
+
+void QtSaverLoop::ProcessPendingEvents() {
+    if (platform_.dispatch) platform_.dispatch();
+    QCoreApplication::processEvents();
+}
+
+double QtSaverLoop::MonotonicMs() const {
+    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+}
+
+double QtSaverLoop::RefreshRateHz() const {
+    if (platform_.refreshRateHz) return platform_.refreshRateHz();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->refreshRate() : 0.0;
+}
