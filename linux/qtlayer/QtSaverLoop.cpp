@@ -11,11 +11,28 @@
 QtSaverLoop::QtSaverLoop(SaverForm& form, Platform platform) : platform_(std::move(platform)) {
     // A coarse timer may be 5 % off the interval the form asks for.
     timer1_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer1_, &QTimer::timeout, [&form] { form.Timer1_Timer(); });
+    QObject::connect(&timer1_, &QTimer::timeout, [this, &form] {
+        inTick_ = true;
+        form.Timer1_Timer();
+        inTick_ = false;
+        // A frame due at once follows its tick before the loop waits again: no timer to set,
+        // no pass of the loop of its own.
+        if (!frameNow_) return;
+        frameNow_ = false;
+        form.Frame();
+    });
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [&form] { form.Frame(); });
     clock_.start();
+}
+
+void QtSaverLoop::RequestFrame(int delayMs) {
+    if (delayMs <= 0 && inTick_) {
+        frameNow_ = true;
+        return;
+    }
+    frameTimer_.start(delayMs);
 }
 
 void QtSaverLoop::ProcessPendingEvents() {

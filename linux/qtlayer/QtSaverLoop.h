@@ -24,13 +24,16 @@ public:
 
     void StartTimer(int intervalMs) override { timer1_.start(intervalMs); }
     void StopTimer() override { timer1_.stop(); }
-    void RequestFrame(int delayMs) override { frameTimer_.start(delayMs); }
+    void RequestFrame(int delayMs) override;
     void ProcessPendingEvents() override;
     double MonotonicMs() const override;
     double RefreshRateHz() const override;
 
     // The program ends: no frame is drawn after this.
-    void StopFrames() { frameTimer_.stop(); }
+    void StopFrames() {
+        frameTimer_.stop();
+        frameNow_ = false;
+    }
     const QTimer& Timer1() const { return timer1_; }
 
 private:
@@ -38,4 +41,6 @@ private:
     QTimer timer1_;
     QTimer frameTimer_;
     QElapsedTimer clock_;
+    bool inTick_ = false;
+    bool frameNow_ = false;  // a frame the tick asked for at once
 };
