@@ -16,6 +16,6 @@ public:
 class DayClock {
 public:
     virtual ~DayClock() = default;
-    // Seconds since local midnight; cheap enough to read once per object per tick.
+    // Seconds since local midnight, in steps longer than a tick takes: read once per tick.
     virtual float SecondsSinceMidnight() = 0;
 };

@@ -159,10 +159,14 @@ void GlyphField::Tick() {
     auto& dirX = variables_.DirectionX;
     // The last index is fixed for the tick.
     const int count = std::min<int>(ObjectCount(), static_cast<int>(label1_.size()));
+    if (count <= 0) return;
+    // The objects take microseconds, without a pause, well inside one step of the clock (a few
+    // milliseconds): each would read the same time of day, so it is read once.
+    const float timeOfDay = clock_.SecondsSinceMidnight();
     for (int i = 0; i < count; ++i) {
         Glyph& g = label1_[i];
         // Reseeded from the time of day before each object's draws.
-        random_.Randomize(clock_.SecondsSinceMidnight());
+        random_.Randomize(timeOfDay);
         // The two step lengths.
         const float v = static_cast<float>(FloorTimes(random_.Rnd(), jump) + 1) * kStepTwips;
         // The step is whole already: converting it rounds nothing.

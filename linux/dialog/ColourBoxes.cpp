@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "settings/MouseCodes.h"
 

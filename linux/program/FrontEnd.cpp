@@ -8,20 +8,13 @@
 #include "app/Variables.h"
 #include "dialog/frmSettings.h"
 #include "linux/HostWindowId.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "program/DisplayPlatform.h"
 #include "program/Process.h"
 #include "program/WaylandSaverParts.h"
 #include "qtlayer/ApplicationIcon.h"
 #include "x11/platform/HostPrivacy.h"
 #include "x11/saver/frmMain.h"
-
-namespace {
-
-// The window --window opens, in pixels: big enough to watch, small enough to sit beside others.
-constexpr int kTryOutWidth = 640;
-constexpr int kTryOutHeight = 480;
-
-}  // namespace
 
 FrontEnd::FrontEnd(char* programName, std::optional<LinuxStart> start, WarningSink warn)
     : programName_(programName), start_(start), warn_(warn), store_(warn) {}
@@ -95,7 +88,7 @@ Outcome<SaverForm*> FrontEnd::OpenSaverWindow(Mode mode, Variables& variables) {
                 return Outcome<SaverForm*>::Failure(embedded.Reason());
             }
         } else if (start_ && start_->surface == RunSurface::OwnWindow) {
-            saverWindow_->UseOwnWindow(QSize(kTryOutWidth, kTryOutHeight));
+            saverWindow_->UseOwnWindow(kTryOutSize);
         }
         saverWindow_->WatchDesktopArea();
         running_ = true;

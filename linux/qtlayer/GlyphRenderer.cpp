@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "paint/Canvas.h"
-#include "qtlayer/PackedQColor.h"
 #include "qtlayer/PictographFont.h"
+#include "qtlayer/QtPixels.h"
 #include "saver/PictographTable.h"
 
 namespace {
@@ -17,11 +17,6 @@ QRect ToQRect(const ::PixelRect& r) {
 
 ::PixelRect FromQRect(const QRect& r) {
     return ::PixelRect{r.x(), r.y(), r.width(), r.height()};
-}
-
-ConstCanvas PixelsOf(const QImage& image) {
-    return ConstCanvas(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
-                       image.height(), image.bytesPerLine() / 4);
 }
 
 }  // namespace

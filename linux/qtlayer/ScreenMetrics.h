@@ -2,11 +2,16 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 #include "geometry/Twips.h"
 #include "ports/SaverWindow.h"
 
 class QScreen;
+
+// The window --window opens, in logical pixels: big enough to watch, small enough to sit beside
+// others. Where the window system picks the size, until it does.
+inline constexpr QSize kTryOutSize{640, 480};
 
 struct ScreenMetrics {
     QRect geometry;  // logical pixels

@@ -377,7 +377,8 @@ TEST(GlyphFieldTick, EveryObjectIsReseededFromTheClockInTurn) {
     f.random.log.clear();
     f.clock.now = 7.25f;
     f.field.Tick();
-    EXPECT_EQ(f.clock.reads, 3);
+    // The time of day is read once for the tick; each object is reseeded with it.
+    EXPECT_EQ(f.clock.reads, 1);
     int reseeds = 0;
     for (size_t k = 0; k < f.random.log.size(); ++k) {
         if (f.random.log[k] == "Randomize(7.250000)") {
@@ -386,6 +387,75 @@ TEST(GlyphFieldTick, EveryObjectIsReseededFromTheClockInTurn) {
         }
     }
     EXPECT_EQ(reseeds, 3);
+}
+
+// A real generator from a fixed start (the reseed from the system timer is left out, so two runs
+// draw alike). With a clock of its own, every reseed from a number takes the time of day from
+// that clock instead, as an object reading the clock for its own reseed would.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(DayClock* ownClock = nullptr) : ownClock_(ownClock) {}
+    float Rnd() override { return generator_.Rnd(); }
+    void Randomize() override {}
+    void Randomize(float number) override {
+        generator_.Randomize(ownClock_ != nullptr ? ownClock_->SecondsSinceMidnight() : number);
+    }
+
+private:
+    DayClock* ownClock_;
+    SystemRandom generator_{42};
+};
+
+// The clock steps more slowly than ticks come: the glyphs move and turn as they would if every
+// object read the clock for its own reseed.
+TEST(GlyphFieldTick, OneReadOfTheClockMovesTheGlyphsAsAReadPerObject) {
+    constexpr int16_t kObjects = 200;
+    constexpr int kTicks = 2000;
+    constexpr float kClockStep = 0.004f;  // the coarse clock's step; a tick comes every 1 ms
+    struct Run {
+        explicit Run(DayClock* perObject) : random(perObject) {
+            variables.SaverSettings = DefaultSettings();
+            variables.SaverSettings.NumberOfObjects = kObjects;
+            variables.SaverSettings.JumpSpeed = 40;
+            screen.width = 6000;  // small, so the edges re-roll often
+            screen.height = 4000;
+        }
+        Variables variables;
+        FakeScreen screen;
+        FakeMeasure measure;
+        ScriptedClock clock;
+        SeededRandom random;
+        GlyphField field{variables, screen, measure, random, clock, [](const std::string&) {}};
+    };
+    Run once(nullptr);
+    ScriptedClock perObjectClock;
+    Run perObject(&perObjectClock);
+    // A step later, to show that the time of day the reseeds take does change the moves.
+    Run later(nullptr);
+    for (Run* run : {&once, &perObject, &later})
+        run->field.SetUp();
+    int atAnEdge = 0;
+    for (int t = 0; t < kTicks; ++t) {
+        once.clock.now = perObjectClock.now = 30000.0f + static_cast<float>(t / 4) * kClockStep;
+        later.clock.now = once.clock.now + kClockStep;
+        for (Run* run : {&once, &perObject, &later})
+            run->field.Tick();
+        for (int i = 0; i < kObjects; ++i)
+            atAnEdge += once.field.Label1()[i].top <= 0 || once.field.Label1()[i].left <= 0;
+    }
+    EXPECT_EQ(once.clock.reads, kTicks);
+    EXPECT_EQ(perObjectClock.reads, kTicks * kObjects);
+    EXPECT_GT(atAnEdge, kTicks);  // the edges' draws are compared as well
+    int differ = 0;
+    for (int i = 0; i < kObjects; ++i)
+        differ += once.field.Label1()[i].top != later.field.Label1()[i].top;
+    EXPECT_GT(differ, kObjects / 2);
+    for (int i = 0; i < kObjects; ++i) {
+        EXPECT_EQ(once.field.Label1()[i].top, perObject.field.Label1()[i].top) << i;
+        EXPECT_EQ(once.field.Label1()[i].left, perObject.field.Label1()[i].left) << i;
+        EXPECT_EQ(once.variables.DirectionY[i], perObject.variables.DirectionY[i]) << i;
+        EXPECT_EQ(once.variables.DirectionX[i], perObject.variables.DirectionX[i]) << i;
+    }
 }
 
 TEST(GlyphFieldTick, NoObjectsMeansNoDraws) {

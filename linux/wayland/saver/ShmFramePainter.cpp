@@ -3,15 +3,12 @@
 
 #include <QPainter>
 
+#include "qtlayer/QtPixels.h"
+
 namespace {
 
 constexpr double kInchesPerMetre = 39.37007874;
 constexpr uint32_t kOpaque = 0xFF000000;
-
-ConstCanvas PixelsOf(const QImage& image) {
-    return ConstCanvas(reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
-                       image.height(), image.bytesPerLine() / 4);
-}
 
 }  // namespace
 

@@ -1,23 +1,17 @@
 // The saver form's window operations on Wayland.
 #include "wayland/saver/WaylandSaverWindow.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <chrono>
 #include <utility>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "saver/EndingKey.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wayland/snapshot/ScreenCopy.h"
 
 namespace {
 
-// The window --window opens until the compositor picks a size, in pixels.
-constexpr QSize kTryOutSize{640, 480};
 // How long the second snapshot waits for the surfaces to be on the screen with the first, and
 // the first show for the compositor to say where the pointer is.
 constexpr std::chrono::milliseconds kShowLimit{1000};
@@ -38,14 +32,6 @@ OutputSurface::Role RoleOf(WaylandSurface surface) {
 
 KeyboardFocus::SurfaceId SurfaceId(wl_surface* surface) {
     return reinterpret_cast<KeyboardFocus::SurfaceId>(surface);
-}
-
-// Large images freed (an output's copy) leave the allocator's heaps resident until they are
-// handed back to the system.
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace
@@ -80,19 +66,15 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
                  [this] { form_.KeyboardLeft(); },
                  [this](bool present) { form_.KeyboardAttached(present); },
              }),
-      form_(*this, *this, *this, variables, pointer, scene_.field, warn) {
+      // Input first, straight from the compositor's socket, then whatever Qt has waiting.
+      loop_(form_, QtSaverLoop::Platform{[this] { connection_.Dispatch(); },
+                                         [this] { return cover_.RefreshRateHz(); }}),
+      form_(*this, loop_, *this, variables, pointer, scene_.field, warn) {
     // Surfaces are in the compositor's logical pixels, at the density twips take by default.
     const QSize area = cover_.AreaSize();
     metrics_.geometry = QRect(QPoint(0, 0), area);
     if (surface_ == WaylandSurface::Background) form_.HostMode();
     if (surface_ == WaylandSurface::Window) form_.WindowedMode();
-
-    timer1_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer1_, &QTimer::timeout, [this] { form_.Timer1_Timer(); });
-    frameTimer_.setSingleShot(true);
-    frameTimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameTimer_, &QTimer::timeout, [this] { form_.Frame(); });
-    clock_.start();
     // Where the keyboard is tells the form of a screen locker.
     form_.KeyboardAttached(input_.HasKeyboard());
     cover_.OnSurfacesChanged([this](wl_surface* surface, bool mapped) {
@@ -151,12 +133,6 @@ bool WaylandSaverWindow::WaitUntilShown() {
     return cover_.WaitUntilShown(kShowLimit);
 }
 
-void WaylandSaverWindow::ProcessPendingEvents() {
-    // Input first, straight from the compositor's socket, then whatever Qt has waiting.
-    connection_.Dispatch();
-    QCoreApplication::processEvents();
-}
-
 void WaylandSaverWindow::PaintFrame() {
     const std::vector<QRect>& ink = scene_.renderer.TakeInkDamage(scene_.field);
     if (ink.empty()) return;
@@ -171,12 +147,8 @@ void WaylandSaverWindow::Repaint() {
     cover_.Present();
 }
 
-double WaylandSaverWindow::MonotonicMs() const {
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-}
-
 void WaylandSaverWindow::EndProgram(int status) {
-    frameTimer_.stop();
+    loop_.StopFrames();
     endProgram_(status);
 }
 

@@ -3,8 +3,6 @@
 // handlers, and paints the backdrop, the glyphs and the maker's name into the surfaces' buffers.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,9 +11,9 @@
 #include "app/Warning.h"
 #include "linux/SaverFrontEnd.h"
 #include "ports/ProgramEnd.h"
-#include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "qtlayer/GlyphScene.h"
+#include "qtlayer/QtSaverLoop.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "saver/SaverForm.h"
 #include "system/PointerCounter.h"
@@ -26,7 +24,7 @@
 
 class WaylandConnection;
 
-class WaylandSaverWindow final : private SaverWindow, private SaverLoop, private ProgramEnd {
+class WaylandSaverWindow final : private SaverWindow, private ProgramEnd {
 public:
     // endProgram ends the program at once with a status; the form calls it once, on unload.
     WaylandSaverWindow(WaylandConnection& connection, WaylandSurface surface, Variables& variables,
@@ -51,13 +49,6 @@ private:
     void GrabInput() override {}  // the overlay's keyboard is exclusive; the pointer follows
     void PaintFrame() override;
     void Repaint() override;
-    // SaverLoop
-    void StartTimer(int intervalMs) override { timer1_.start(intervalMs); }
-    void StopTimer() override { timer1_.stop(); }
-    void RequestFrame(int delayMs) override { frameTimer_.start(delayMs); }
-    void ProcessPendingEvents() override;
-    double MonotonicMs() const override;
-    double RefreshRateHz() const override { return cover_.RefreshRateHz(); }
     // ProgramEnd
     void EndProgram(int status) override;
 
@@ -77,9 +68,7 @@ private:
     OutputCover cover_;
     PointerReports reports_;
     SeatInput input_;
+    QtSaverLoop loop_;
     SaverForm form_;
-    QTimer timer1_;
-    QTimer frameTimer_;
-    QElapsedTimer clock_;
     bool shown_ = false;
 };

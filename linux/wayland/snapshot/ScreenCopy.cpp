@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paint/Canvas.h"
+#include "qtlayer/QtPixels.h"
 #include "saver/MonitorLayout.h"
 #include "wayland/platform/ShmBuffer.h"
 #include "wayland/platform/WaylandConnection.h"
@@ -84,8 +85,7 @@ struct OutputCopy {
     void ComposeInto(QImage& picture, const QRect& target) const {
         const Canvas pixels = buffer->Pixels();
         const bool swapped = Swapped();
-        const Canvas into{reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
-                          picture.height(), picture.bytesPerLine() / 4};
+        const Canvas into = CanvasOf(picture);
         const PixelRect place{target.x(), target.y(), target.width(), target.height()};
         if (!swapped && !yInverted && width == target.width() && height == target.height()) {
             Copy(into, place, pixels, PixelPoint{place.left, place.top});

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "qtlayer/GlyphScene.h"
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "qtlayer/ScreenMetrics.h"
 #include "saver/SaverForm.h"
 #include "x11/platform/Picture.h"

@@ -6,9 +6,8 @@
 #include <chrono>
 #include <utility>
 #include <vector>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+
+#include "qtlayer/QtPixels.h"
 
 namespace {
 
@@ -16,14 +15,6 @@ double NowMs() {
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Large images freed (a screen's copy, its transfer) leave the allocator's heaps resident
-// until they are handed back to the system.
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 }  // namespace

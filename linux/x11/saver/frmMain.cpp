@@ -2,21 +2,18 @@
 #include "x11/saver/frmMain.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
-#include <QScreen>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/Variables.h"
-#include "qtlayer/PackedQColor.h"
+#include "qtlayer/QtPixels.h"
 #include "saver/EndingKey.h"
 #include "x11/platform/DesktopArea.h"
 #include "x11/platform/X11Server.h"
@@ -42,7 +39,8 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
       metrics_(DesktopAreaMetrics()),
       screen_(*this),
       scene_(variables, metrics_, screen_, warn),
-      form_(*this, *this, *this, variables, pointer, scene_.field, warn),
+      loop_(form_),
+      form_(*this, loop_, *this, variables, pointer, scene_.field, warn),
       content_(scene_, form_, metrics_),
       desktop_(metrics_, *this, form_),
       painter_(std::make_unique<QtPaint>(*this, content_)),
@@ -54,14 +52,6 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-
-    timer1_.setTimerType(Qt::PreciseTimer);
-    connect(&timer1_, &QTimer::timeout, this, [this] { form_.Timer1_Timer(); });
-
-    frameTimer_.setSingleShot(true);
-    frameTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { form_.Frame(); });
-    clock_.start();
 }
 
 frmMain::~frmMain() {
@@ -202,34 +192,9 @@ void frmMain::Repaint() {
     update();
 }
 
-void frmMain::StartTimer(int intervalMs) {
-    timer1_.start(intervalMs);
-}
-
-void frmMain::StopTimer() {
-    timer1_.stop();
-}
-
-void frmMain::ProcessPendingEvents() {
-    QCoreApplication::processEvents();
-}
-
-void frmMain::RequestFrame(int delayMs) {
-    frameTimer_.start(delayMs);
-}
-
-double frmMain::RefreshRateHz() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->refreshRate() : 0.0;
-}
-
-double frmMain::MonotonicMs() const {
-    return static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-}
-
 void frmMain::EndProgram(int status) {
     grabs_.Stop();
-    frameTimer_.stop();
+    loop_.StopFrames();
     if (endProgram_) endProgram_(status);
 }
 

@@ -5,10 +5,8 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -18,7 +16,6 @@
 #include "app/Outcome.h"
 #include "app/Warning.h"
 #include "ports/ProgramEnd.h"
-#include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
 #include "system/PointerCounter.h"
 #include "x11/platform/DeviceMotions.h"
@@ -28,6 +25,7 @@
 #include "x11/saver/FrameContent.h"
 #include "qtlayer/GlyphScene.h"
 #include "x11/saver/GrabRetry.h"
+#include "qtlayer/QtSaverLoop.h"
 #include "qtlayer/TickReport.h"
 #include "saver/SaverForm.h"
 
@@ -35,7 +33,7 @@ class FramePainter;
 class HostSurface;
 struct Variables;
 
-class frmMain : public QWidget, private SaverWindow, private SaverLoop, private ProgramEnd {
+class frmMain : public QWidget, private SaverWindow, private ProgramEnd {
     Q_OBJECT
 
 public:
@@ -67,7 +65,7 @@ public:
     SaverForm& Form() { return form_; }
     const SaverForm& Form() const { return form_; }
     SaverWindow& Window() { return *this; }
-    const QTimer& Timer1() const { return timer1_; }
+    const QTimer& Timer1() const { return loop_.Timer1(); }
     QRect AuthorLabelRect() const { return content_.NameRect(); }  // in pixels
     QColor BackColour() const { return content_.BackColour(); }
     // The desktop snapshot the window shows, or none.
@@ -99,13 +97,6 @@ private:
     void GrabInput() override;
     void PaintFrame() override;
     void Repaint() override;
-    // SaverLoop
-    void StartTimer(int intervalMs) override;
-    void StopTimer() override;
-    void ProcessPendingEvents() override;
-    void RequestFrame(int delayMs) override;
-    double RefreshRateHz() const override;
-    double MonotonicMs() const override;
     // ProgramEnd
     void EndProgram(int status) override;
 
@@ -118,6 +109,7 @@ private:
     ScreenMetrics metrics_;
     SurfaceScreen screen_;
     GlyphScene scene_;
+    QtSaverLoop loop_;
     SaverForm form_;
     FrameContent content_;
     DesktopSurface desktop_;
@@ -126,9 +118,5 @@ private:
     bool paintPathChosen_ = false;
     GrabRetry grabs_;
     DeviceMotions deviceMotions_;
-
-    QTimer timer1_;
-    QTimer frameTimer_;
-    QElapsedTimer clock_;
     TickReport tickReport_;
 };

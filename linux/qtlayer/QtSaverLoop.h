@@ -1,0 +1,46 @@
+// The saver form's loop on Qt, for both Linux savers: precise timers for the tick and the next
+// frame, Qt's event queue, a steady clock and the screen's refresh rate.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+#include "ports/SaverLoop.h"
+
+class SaverForm;
+
+class QtSaverLoop final : public SaverLoop {
+public:
+    struct Platform {
+        // Run before Qt's events are processed (a socket Qt does not read itself); may be empty.
+        std::function<void()> dispatch;
+        // The refresh rate frames are paced to; empty: the primary screen's, as Qt knows it.
+        std::function<double()> refreshRateHz;
+    };
+
+    // form is the one the timers call; it may still be under construction here.
+    explicit QtSaverLoop(SaverForm& form, Platform platform = {});
+
+    void StartTimer(int intervalMs) override { timer1_.start(intervalMs); }
+    void StopTimer() override { timer1_.stop(); }
+    void RequestFrame(int delayMs) override;
+    void ProcessPendingEvents() override;
+    double MonotonicMs() const override;
+    double RefreshRateHz() const override;
+
+    // The program ends: no frame is drawn after this.
+    void StopFrames() {
+        frameTimer_.stop();
+        frameNow_ = false;
+    }
+    const QTimer& Timer1() const { return timer1_; }
+
+private:
+    Platform platform_;
+    QTimer timer1_;
+    QTimer frameTimer_;
+    QElapsedTimer clock_;
+    bool inTick_ = false;
+    bool frameNow_ = false;  // a frame the tick asked for at once
+};
