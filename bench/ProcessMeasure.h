@@ -96,8 +96,7 @@ struct MeasuredRun {
 // Nothing, after printing the usage, when the line is short.
 inline std::optional<MeasuredRun> ReadMeasuredRun(int argc, char** argv, const char* tool) {
     if (argc < 7) {
-        std::fprintf(stderr,
-                     "usage: %s NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...]\n",
+        std::fprintf(stderr, "usage: %s NAME SECONDS WIDTHxHEIGHT SETTINGS ENV PROGRAM [ARGS...]\n",
                      tool);
         return std::nullopt;
     }

@@ -4,9 +4,9 @@
 #include <QApplication>
 
 #include "app/SaverSettings.h"
-#include "ports/TextStore.h"
 #include "app/Variables.h"
 #include "dialog/frmSettings.h"
+#include "ports/TextStore.h"
 #include "settings/Gradient.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "app/SaverSettings.h"
 #include "app/Variables.h"
 #include "app/Warning.h"
-#include "settings/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SettingsWindow.h"
 #include "ports/TextStore.h"
 #include "settings/Gradient.h"
+#include "settings/SettingsControls.h"
 
 // The keys a scroll bar takes while it has the focus.
 enum class BarKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };

@@ -9,9 +9,9 @@
 
 #include "app/Warning.h"
 #include "dialog/DialogControls.h"
-#include "settings/SettingsControls.h"
 #include "ports/ProgramEnd.h"
 #include "qtlayer/ScreenMetrics.h"
+#include "settings/SettingsControls.h"
 #include "settings/SettingsForm.h"
 
 class QMessageBox;

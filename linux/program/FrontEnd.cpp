@@ -8,11 +8,11 @@
 #include "app/Variables.h"
 #include "dialog/frmSettings.h"
 #include "linux/HostWindowId.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "program/DisplayPlatform.h"
 #include "program/Process.h"
 #include "program/WaylandSaverParts.h"
 #include "qtlayer/ApplicationIcon.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "x11/platform/HostPrivacy.h"
 #include "x11/saver/frmMain.h"
 

@@ -13,8 +13,8 @@
 #include "linux/HostWindowId.h"
 #include "linux/LinuxStartup.h"
 #include "linux/RunOptions.h"
-#include "program/Process.h"
 #include "program/FrontEnd.h"
+#include "program/Process.h"
 #include "startup/Startup.h"
 
 int main(int argc, char* argv[]) {

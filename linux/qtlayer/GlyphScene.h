@@ -7,9 +7,9 @@
 
 #include "app/Variables.h"
 #include "app/Warning.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphRenderer.h"
 #include "qtlayer/PictographFont.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
 #include "system/SystemRandom.h"

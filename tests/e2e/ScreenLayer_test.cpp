@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "XHarness.h"
-#include "x11/platform/X11Server.h"
 #include "x11/platform/ScreenGraphics.h"
+#include "x11/platform/X11Server.h"
 #include "x11/snapshot/DesktopSnapshot.h"
 
 using namespace std::chrono_literals;

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/Variables.h"
-#include "system/SystemRandom.h"
-#include "x11/platform/X11Server.h"
 #include "qtlayer/GlyphRenderer.h"
 #include "qtlayer/PictographFont.h"
-#include "x11/saver/XRenderFrames.h"
 #include "saver/GlyphField.h"
 #include "saver/LabelGeometry.h"
+#include "system/SystemRandom.h"
+#include "x11/platform/X11Server.h"
+#include "x11/saver/XRenderFrames.h"
 // Xlib last: its macros clash with Qt's names.
 #include "XHarness.h"
 

@@ -16,9 +16,9 @@
 #include "qtlayer/GlyphRenderer.h"
 #include "qtlayer/GlyphScene.h"
 #include "qtlayer/PictographFont.h"
-#include "x11/saver/frmMain.h"
 #include "saver/LabelGeometry.h"
 #include "saver/PictographTable.h"
+#include "x11/saver/frmMain.h"
 
 #include "Warnings.h"
 

@@ -24,8 +24,8 @@
 #include "FailingWrites.h"
 #include "Warnings.h"
 #include "app/Variables.h"
-#include "program/SettingsStore.h"
 #include "dialog/frmSettings.h"
+#include "program/SettingsStore.h"
 #include "startup/SettingsTransfer.h"
 
 namespace {
@@ -356,8 +356,8 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithWhyAndReportedToTheDia
     const std::vector<Case> cases = {
         {"NUL byte",
          [](const QString& ini) {
-             return WriteFile(ini, QByteArray("[Settings]\nNumberOfObjects=42\0\nMyOwnKey=hello\n",
-                                              45));
+             return WriteFile(ini,
+                              QByteArray("[Settings]\nNumberOfObjects=42\0\nMyOwnKey=hello\n", 45));
          },
          "holds a NUL byte, so it is no settings file", true},
         {"over 1 MiB",
@@ -382,9 +382,9 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNamedWithWhyAndReportedToTheDia
         SettingsRecord record;
         LoadSettings(store, record, IgnoreWarning);
         EXPECT_EQ(record, DefaultSettings());
-        EXPECT_EQ(warnings, (std::vector<std::string>{"the settings file " +
-                                                      IniPath().toStdString() + " " + c.reason +
-                                                      "; using the defaults"}));
+        EXPECT_EQ(warnings,
+                  (std::vector<std::string>{"the settings file " + IniPath().toStdString() + " " +
+                                            c.reason + "; using the defaults"}));
         EXPECT_EQ(store.ReadFailure(), c.reported ? c.reason : "");
         EXPECT_EQ(Identity(IniPath(), false), before);
     }
@@ -417,10 +417,11 @@ TEST_F(SettingsStoreTest, ALineWithAControlCharacterIsIgnoredAndSaidSo) {
     LoadSettings(store, record, IgnoreWarning);
     EXPECT_EQ(record.NumberOfObjects, 42);
     EXPECT_EQ(record.ObjectSize, DefaultSettings().ObjectSize);
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "the settings file " + IniPath().toStdString() +
-                            " has a line with a control character, \"ObjectSize=5?[2J\"; "
-                            "ignoring it"}));
+    EXPECT_EQ(
+        warnings,
+        (std::vector<std::string>{"the settings file " + IniPath().toStdString() +
+                                  " has a line with a control character, \"ObjectSize=5?[2J\"; "
+                                  "ignoring it"}));
     EXPECT_EQ(store.ReadFailure(), "");
 }
 

@@ -79,8 +79,8 @@ std::string Differences(const std::vector<uint32_t>& got, const std::vector<uint
     for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
         if (got[i] == want[i]) continue;
         if (count++ == 0) {
-            first = " first at (" + std::to_string(i % kWidth) + ", " +
-                    std::to_string(i / kWidth) + ")";
+            first = " first at (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
+                    ")";
         }
     }
     return std::to_string(count) + " pixels differ" + first;

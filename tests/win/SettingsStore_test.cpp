@@ -153,7 +153,8 @@ TEST_F(RegistryStoreTest, BadValuesGiveTheDefaultAndOneWarning) {
 
 TEST_F(RegistryStoreTest, AFailedWriteIsReportedAsFailure) {
     // A key name beyond the registry's 255 characters cannot be made.
-    RegistryStore store(IgnoreWarning, HKEY_CURRENT_USER, L"Software\\Glimtuck\\" + std::wstring(300, L'k'));
+    RegistryStore store(IgnoreWarning, HKEY_CURRENT_USER,
+                        L"Software\\Glimtuck\\" + std::wstring(300, L'k'));
     const SettingsTexts texts{"0", "0", "20", "950", "30", "100", "128", "0", "0"};
     EXPECT_FALSE(SaveSettings(store, texts));
     // The store is usable again afterwards and still tells the truth.
@@ -194,7 +195,8 @@ TEST_F(RegistryStoreTest, AKeyItMayNotReadGivesTheDefaultsAndSaysSo) {
 }
 
 TEST_F(RegistryStoreTest, LocationNamesTheKey) {
-    EXPECT_EQ(RegistryStore(IgnoreWarning).Location(), "HKEY_CURRENT_USER\\Software\\Glimtuck\\Settings");
+    EXPECT_EQ(RegistryStore(IgnoreWarning).Location(),
+              "HKEY_CURRENT_USER\\Software\\Glimtuck\\Settings");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/SaverSettings.h"
-#include "ports/TextStore.h"
 #include "app/Warning.h"
+#include "ports/TextStore.h"
 
 inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\Glimtuck\\Settings";
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <utility>
 
+#include "qtlayer/ScreenMetrics.h"
 #include "x11/platform/DesktopArea.h"
 #include "x11/platform/Picture.h"
-#include "qtlayer/ScreenMetrics.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "x11/platform/X11Server.h"
 #include "saver/SaverForm.h"
+#include "x11/platform/X11Server.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 #include "app/Warning.h"
 #include "ports/ProgramEnd.h"
 #include "ports/SaverWindow.h"
+#include "qtlayer/GlyphScene.h"
+#include "qtlayer/QtSaverLoop.h"
+#include "qtlayer/ScreenMetrics.h"
+#include "qtlayer/TickReport.h"
+#include "saver/SaverForm.h"
 #include "system/PointerCounter.h"
 #include "x11/platform/DeviceMotions.h"
 #include "x11/platform/Picture.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "x11/saver/DesktopSurface.h"
 #include "x11/saver/FrameContent.h"
-#include "qtlayer/GlyphScene.h"
 #include "x11/saver/GrabRetry.h"
-#include "qtlayer/QtSaverLoop.h"
-#include "qtlayer/TickReport.h"
-#include "saver/SaverForm.h"
 
 class FramePainter;
 class HostSurface;
