@@ -152,6 +152,8 @@ void WaylandSaverWindow::ProcessPendingEvents() {
 void WaylandSaverWindow::PaintFrame() {
     const std::vector<QRect>& ink = scene_.renderer.TakeInkDamage(scene_.field);
     if (ink.empty()) return;
+    for (const QRect& r : ink)
+        inkPixels_ += static_cast<int64_t>(r.width()) * r.height();
     cover_.Damage(ink);
     cover_.Present();
 }
@@ -161,6 +163,12 @@ void WaylandSaverWindow::Repaint() {
     UpdateLabel();
     cover_.DamageAll();
     cover_.Present();
+}
+
+FrameFigures WaylandSaverWindow::Figures() const {
+    FrameFigures figures = cover_.Figures();
+    figures.inkPixels = inkPixels_;
+    return figures;
 }
 
 double WaylandSaverWindow::MonotonicMs() const {

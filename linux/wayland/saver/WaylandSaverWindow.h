@@ -15,8 +15,8 @@
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
-#include "qtlayer/ScreenMetrics.h"
 #include "qtlayer/GlyphScene.h"
+#include "qtlayer/ScreenMetrics.h"
 #include "saver/SaverForm.h"
 #include "system/PointerCounter.h"
 #include "wayland/saver/OutputCover.h"
@@ -34,6 +34,8 @@ public:
     ~WaylandSaverWindow() override;
 
     SaverForm& Form() { return form_; }
+    // The frames so far and what they cost in pixels.
+    FrameFigures Figures() const;
 
 private:
     // SaverWindow
@@ -81,6 +83,7 @@ private:
     QTimer frameTimer_;
     QElapsedTimer clock_;
     bool shown_ = false;
+    int64_t inkPixels_ = 0;
     // Where the pointer was last reported, in the area; whether the form has read it.
     std::optional<PixelPoint> pointerAt_;
     mutable bool pointerAsked_ = false;
