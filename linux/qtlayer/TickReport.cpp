@@ -46,8 +46,10 @@ void TickReport::Report() {
     const double cpu = ProcessCpuSeconds() - startCpu_;
     const auto ticks = static_cast<long long>(form_.TickCount());
     std::fprintf(stderr,
-                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f",
-                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu);
+                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f "
+                 "frame_cost_ms=%.3f",
+                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu,
+                 form_.Pacing().CostMs());
     if (figures_) {
         // From the start of counting: the frames that covered the surfaces first are not in it.
         const FrameFigures now = figures_();

@@ -196,9 +196,5 @@ void WaylandSaverWindow::UpdateLabel() {
 
 void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin,
                                     const std::vector<QRect>& rects) {
-    QRect bounds;
-    for (const QRect& r : rects)
-        bounds |= r;
-    painter_.Paint(pixels, origin, rects,
-                   scene_.renderer.Placements(bounds.translated(origin.x, origin.y), scene_.field));
+    painter_.Paint(pixels, origin, rects, scene_.renderer);
 }
