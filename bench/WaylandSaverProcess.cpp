@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     const support::Settings settings(run->settings.begin(), run->settings.end());
     support::Environment env = run->env;
     std::vector<std::string> command = run->command;
-    command.insert(command.begin() + 1, seconds);  // the yardstick reads it; the saver ignores it
-    if (command[0].find("glimtuck_empty_timer") == std::string::npos)
+    command.insert(command.begin() + 1, seconds);  // the yardstick and the floor read it
+    if (command[0].find("glimtuck_empty_timer") == std::string::npos &&
+        command[0].find("glimtuck_wayland_sprites") == std::string::npos)
         command.erase(command.begin() + 1);
 
     // No wallpaper: like a bare Xvfb, the compositor shows nothing but the program.
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
     }
     const std::string line = log.substr(at, log.find('\n', at) - at);
     const double frames = bench::Field(line, "frames");
-    const double repainted =
-        frames > 0
-            ? (bench::Field(line, "composed_pixels") + bench::Field(line, "copied_pixels")) / frames
-            : -1.0;
+    const double composed = bench::Field(line, "composed_pixels");
+    const double repainted = frames > 0 && composed >= 0
+                                 ? (composed + bench::Field(line, "copied_pixels")) / frames
+                                 : -1.0;
     std::printf("%s|%.1f|%.3f|%.3f|%ld|%ld|%ld|%.1f|%.0f|%.3f\n", name.c_str(),
                 bench::Field(line, "ticks_per_second"), bench::Field(line, "cpu_seconds"),
                 *serverAfter - *serverBefore, peakKb, serverGrowth.GrowthKb(),
