@@ -1,6 +1,6 @@
 // One frame's paint at 1920 x 1080: 200 glyphs of 40 points over the back colour and over a
-// full-screen picture, the damage-only frame the saver paints after a tick, and the Windows
-// build's frame of ink in memory.
+// full-screen picture, the damage-only frame the saver paints after a tick, and the frame of
+// ink in memory (Windows, Wayland), composed or copied from the buffer on the screen.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -144,9 +144,46 @@ void BM_InkFrameInMemory(benchmark::State& state) {
     state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
 }
 
+// The same parts brought up to date the Wayland saver's other way: copied from the buffer on
+// the screen, which holds them already, instead of composed again.
+void BM_InkFrameCopied(benchmark::State& state) {
+    const auto objects = static_cast<int16_t>(state.range(0));
+    const auto points = static_cast<int16_t>(state.range(1));
+    const auto ticks = static_cast<int>(state.range(2));
+    PaintSetup s(objects, points);
+    s.renderer.TakeInk(s.field);
+    QImage shown(kBenchWidth, kBenchHeight, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(kBack);
+    QImage target(kBenchWidth, kBenchHeight, QImage::Format_ARGB32_Premultiplied);
+    target.fill(kBack);
+    const Canvas canvas{reinterpret_cast<uint32_t*>(target.bits()), kBenchWidth, kBenchHeight,
+                        target.bytesPerLine() / 4};
+    const ConstCanvas source(reinterpret_cast<const uint32_t*>(shown.constBits()), kBenchWidth,
+                             kBenchHeight, shown.bytesPerLine() / 4);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int t = 0; t < ticks; ++t)
+            s.field.Tick();
+        EvictCaches();
+        state.ResumeTiming();
+        for (const ::PixelRect& part : s.renderer.TakeInk(s.field)) {
+            Copy(canvas, part, source, PixelPoint{0, 0});
+            pixels += int64_t(part.width) * part.height;
+        }
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_InkFrameInMemory)
+    ->Args({100, 30, 1})
+    ->Args({200, 30, 1})
+    ->Args({200, 40, 16})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InkFrameCopied)
     ->Args({100, 30, 1})
     ->Args({200, 30, 1})
     ->Args({200, 40, 16})

@@ -1,8 +1,10 @@
 // The whole-process measurement of the Wayland saver, beside bench/SaverProcess.cpp's X11 one:
 // one program on a fresh headless sway with one output of a given size, with the given
 // settings and environment, for a number of seconds. Prints one line, "name|ticks per
-// second|program CPU s|compositor CPU s|peak resident kB|compositor growth kB|shared kB", as the
-// X11 measurer does; shared is the part of the growth in the program's own buffers.
+// second|program CPU s|compositor CPU s|peak resident kB|compositor growth kB|shared kB|frames
+// per second|pixels repainted per frame|frame cost ms", the first seven as the X11 measurer does;
+// shared is the part of the growth in the program's own buffers; repainted counts the pixels
+// composed and copied (-1 where the program does not say), the cost is the pacing's smoothed one.
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +41,9 @@ int main(int argc, char** argv) {
     const support::Settings settings(run->settings.begin(), run->settings.end());
     support::Environment env = run->env;
     std::vector<std::string> command = run->command;
-    command.insert(command.begin() + 1, seconds);  // the yardstick reads it; the saver ignores it
-    if (command[0].find("glimtuck_empty_timer") == std::string::npos)
+    command.insert(command.begin() + 1, seconds);  // the yardstick and the floor read it
+    if (command[0].find("glimtuck_empty_timer") == std::string::npos &&
+        command[0].find("glimtuck_wayland_sprites") == std::string::npos)
         command.erase(command.begin() + 1);
 
     // No wallpaper: like a bare Xvfb, the compositor shows nothing but the program.
@@ -83,9 +86,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    std::printf("%s|%.1f|%.3f|%.3f|%ld|%ld|%ld\n", name.c_str(),
+    const double frames = bench::Field(line, "frames");
+    const double composed = bench::Field(line, "composed_pixels");
+    const double repainted = frames > 0 && composed >= 0
+                                 ? (composed + bench::Field(line, "copied_pixels")) / frames
+                                 : -1.0;
+    std::printf("%s|%.1f|%.3f|%.3f|%ld|%ld|%ld|%.1f|%.0f|%.3f\n", name.c_str(),
                 bench::Field(line, "ticks_per_second"), bench::Field(line, "cpu_seconds"),
                 *serverAfter - *serverBefore, peakKb, serverGrowth.GrowthKb(),
-                serverGrowth.SharedKb());
+                serverGrowth.SharedKb(), bench::Field(line, "frames_per_second"), repainted,
+                bench::Field(line, "frame_cost_ms"));
     return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 class FramePacing {
 public:
@@ -14,17 +15,21 @@ public:
     static constexpr double kFrameTimeShare = 0.04;
     static constexpr double kCostSmoothing = 0.2;
     static constexpr int kSlowestPeriodMs = 100;
+    // Frames come every whole number of refreshes; that number falls again only once the cost's
+    // share fits in one refresh fewer by this margin, so a cost that wavers about a boundary,
+    // as costs on a busy machine do, keeps one frame rate instead of flipping between two.
+    static constexpr double kFallMargin = 0.1;
 
     // The screen's refresh rate; 0 or below (unknown) keeps the default period.
     void SetRefreshRate(double hz) {
         if (hz <= 0.0) return;
-        periodMs_ =
-            static_cast<int>(kMillisecondsPerSecond / std::clamp(hz, kMinRefreshHz, kMaxRefreshHz));
+        refreshMs_ = kMillisecondsPerSecond / std::clamp(hz, kMinRefreshHz, kMaxRefreshHz);
+        periodMs_ = static_cast<int>(refreshMs_);
+        Follow();
     }
     // The shortest time between two frames' starts now.
     int PeriodMs() const {
-        const double budgetMs = costMs_ / kFrameTimeShare;
-        return std::min(std::max(periodMs_, static_cast<int>(budgetMs)), kSlowestPeriodMs);
+        return std::min(static_cast<int>(refreshes_ * refreshMs_), kSlowestPeriodMs);
     }
     // How long to wait before the next frame, sinceFrameMs after the last one started.
     int DelayMs(double sinceFrameMs) const {
@@ -32,7 +37,10 @@ public:
         return wait > 0.0 ? static_cast<int>(wait) : 0;
     }
     // A frame took this long: the smoothed cost follows.
-    void FrameTook(double costMs) { costMs_ += kCostSmoothing * (costMs - costMs_); }
+    void FrameTook(double costMs) {
+        costMs_ += kCostSmoothing * (costMs - costMs_);
+        Follow();
+    }
     double CostMs() const { return costMs_; }
     // Whether frames of this cost come less often than the screen refreshes: below it, a part
     // of a frame's cost left unmeasured leaves the period as it is.
@@ -42,7 +50,17 @@ public:
 
 private:
     static constexpr double kMillisecondsPerSecond = 1000.0;
-    int periodMs_ = kDefaultPeriodMs;
+    // The refreshes between frames follow the smoothed cost: up at once, down with the margin.
+    void Follow() {
+        const double budgetMs = std::min(costMs_ / kFrameTimeShare, double{kSlowestPeriodMs});
+        const int needed = std::max(1, static_cast<int>(std::ceil(budgetMs / refreshMs_ - 1e-9)));
+        if (needed > refreshes_ || budgetMs < (1.0 - kFallMargin) * (refreshes_ - 1) * refreshMs_)
+            refreshes_ = needed;
+    }
+
+    int periodMs_ = kDefaultPeriodMs;  // the refresh, in whole milliseconds
+    double refreshMs_ = kMillisecondsPerSecond / 60.0;
+    int refreshes_ = 1;
     double costMs_ = 0;
 };
 

@@ -59,6 +59,7 @@ Outcome<SaverForm*> WaylandSaverParts::OpenSaverWindow(std::optional<RunSurface>
         *connection_, *surface, variables, pointer, [](int status) { EndProgram(status); }, warn_);
     connection_->WatchFromEventLoop();
     tickReport_ = std::make_unique<TickReport>(window_->Form());
+    tickReport_->SetFrameFigures([window = window_.get()] { return window->Figures(); });
     return &window_->Form();
 }
 

@@ -81,16 +81,6 @@ QRegion GlyphRenderer::TakeDamage(const GlyphField& field) {
     return region;
 }
 
-const std::vector<GlyphRenderer::Placed>& GlyphRenderer::Placements(const QRect& bounds,
-                                                                    const GlyphField& field) {
-    placed_.clear();
-    sprites_.Sync(field);
-    for (const auto& p : sprites_.Placements(FromQRect(bounds))) {
-        if (!p.image->image.isNull()) placed_.push_back(Placed{ToQRect(p.rect), &p.image->image});
-    }
-    return placed_;
-}
-
 void GlyphRenderer::Paint(QPainter& painter, const QRegion& region, const GlyphField& field,
                           const BackdropPainter& backdrop) {
     sprites_.Sync(field);

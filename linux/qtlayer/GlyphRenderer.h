@@ -50,14 +50,6 @@ public:
 
     static constexpr int kRowPixels = GlyphDamage::kRowPixels;
 
-    // A shown glyph's sprite and where its ink lies.
-    struct Placed {
-        QRect rect;
-        const QImage* image;
-    };
-    // The glyphs whose ink meets bounds, in object order, where the last take of the damage
-    // counted them as painted; valid until the next call.
-    const std::vector<Placed>& Placements(const QRect& bounds, const GlyphField& field);
     // A look's sprite with its image's cache key, read once: a painter that keeps its own copy
     // of each look finds it without touching the image.
     struct Sprite {
@@ -83,5 +75,4 @@ private:
     GlyphSprites<Sprite> sprites_;
     // Per frame, kept between frames to spare the allocations.
     std::vector<QRect> rects_;
-    std::vector<Placed> placed_;
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-#ifdef GLIMTUCK_TICK_COUNTER
+#if defined(GLIMTUCK_TICK_COUNTER) || defined(GLIMTUCK_TEST_BUILD)
 constexpr bool kCounting = true;
 #else
 constexpr bool kCounting = false;
@@ -29,16 +29,16 @@ double ProcessCpuSeconds() {
 
 void TickReport::Start() {
     if constexpr (!kCounting) return;
-    clock_.start();
-    startCpu_ = ProcessCpuSeconds();
-    std::fprintf(stderr, "glimtuck-bench start\n");
-    std::fflush(stderr);
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("GLIMTUCK_BENCH_SECONDS", &ok);
-    if (ok && seconds > 0) {
-        QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
-                           &TickReport::Report);
-    }
+    if (!ok || seconds <= 0) return;
+    clock_.start();
+    startCpu_ = ProcessCpuSeconds();
+    if (figures_) startFigures_ = figures_();
+    std::fprintf(stderr, "glimtuck-bench start\n");
+    std::fflush(stderr);
+    QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
+                       &TickReport::Report);
 }
 
 void TickReport::Report() {
@@ -46,8 +46,25 @@ void TickReport::Report() {
     const double cpu = ProcessCpuSeconds() - startCpu_;
     const auto ticks = static_cast<long long>(form_.TickCount());
     std::fprintf(stderr,
-                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f\n",
-                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu);
+                 "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f "
+                 "frame_cost_ms=%.3f",
+                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu,
+                 form_.Pacing().CostMs());
+    if (figures_) {
+        // From the start of counting: the frames that covered the surfaces first are not in it.
+        const FrameFigures now = figures_();
+        const auto since = [](int64_t a, int64_t b) { return static_cast<long long>(a - b); };
+        const long long frames = since(now.frames, startFigures_.frames);
+        std::fprintf(stderr,
+                     " frames=%lld frames_per_second=%.1f ink_pixels=%lld composed_pixels=%lld "
+                     "copied_pixels=%lld whole_paints=%lld",
+                     frames, static_cast<double>(frames) / seconds,
+                     since(now.inkPixels, startFigures_.inkPixels),
+                     since(now.composedPixels, startFigures_.composedPixels),
+                     since(now.copiedPixels, startFigures_.copiedPixels),
+                     since(now.wholePaints, startFigures_.wholePaints));
+    }
+    std::fprintf(stderr, "\n");
     std::fflush(stderr);
     form_.Form_Unload();
 }

@@ -1,5 +1,6 @@
-// Frame pacing: the refresh-rate bounds, the time share frames may take, the smoothing and the
-// slowest pace; which frames wait for the display server.
+// Frame pacing: the refresh-rate bounds, the time share frames may take in whole refreshes, the
+// smoothing, the margin before frames come faster again and the slowest pace; which frames wait
+// for the display server.
 #include "saver/FramePacing.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,9 @@ TEST(FramePacing, CostlyFramesComeLessOftenDownToTheSlowestPace) {
         double costMs;  // smoothed
         int periodMs;
     };
+    // At 60 Hz: 50 ms is three refreshes, 90 ms asks for six (100 ms), 40 ms for three.
     for (const Case& c : {Case{{}, 0, 16}, Case{{0.5}, 0.1, 16}, Case{{10}, 2, 50},
-                          Case{{10, 10}, 3.6, 90}, Case{{100}, 20, 100}, Case{{10, 0}, 1.6, 40}}) {
+                          Case{{10, 10}, 3.6, 100}, Case{{100}, 20, 100}, Case{{10, 0}, 1.6, 50}}) {
         FramePacing pacing;
         pacing.SetRefreshRate(60);
         for (const double cost : c.costsMs)
@@ -36,6 +38,25 @@ TEST(FramePacing, CostlyFramesComeLessOftenDownToTheSlowestPace) {
         EXPECT_NEAR(pacing.CostMs(), c.costMs, 1e-9);
         EXPECT_EQ(pacing.PeriodMs(), c.periodMs) << c.costMs;
     }
+}
+
+TEST(FramePacing, ACostWaveringAboutARefreshBoundaryKeepsOneRate) {
+    FramePacing pacing;
+    pacing.SetRefreshRate(60);
+    const auto settle = [&](double costMs) {
+        for (int i = 0; i < 100; ++i)
+            pacing.FrameTook(costMs);
+        return pacing.PeriodMs();
+    };
+    // 1.4 ms asks for 35 ms: three refreshes. Costs about the two-refresh boundary (33.3 ms,
+    // 1.33 ms) stay there until they fit in two by the margin (30 ms, 1.2 ms).
+    EXPECT_EQ(settle(1.4), 50);
+    EXPECT_EQ(settle(1.3), 50);
+    EXPECT_EQ(settle(1.25), 50);
+    EXPECT_EQ(settle(1.15), 33);
+    // Up again at once, as soon as the share outgrows two refreshes.
+    EXPECT_EQ(settle(1.3), 33);
+    EXPECT_EQ(settle(1.36), 50);
 }
 
 TEST(FramePacing, TheDelayIsWhatIsLeftOfThePeriodNeverBelowZero) {

@@ -172,3 +172,18 @@ bool OutputCover::WaitUntilShown(std::chrono::milliseconds limit) {
     }
     return true;
 }
+
+FrameFigures OutputCover::Figures() const {
+    FrameFigures sum;
+    const auto add = [&sum](const OutputSurface& s) {
+        const FrameFigures& f = s.Figures();
+        sum.frames += f.frames;
+        sum.composedPixels += f.composedPixels;
+        sum.copiedPixels += f.copiedPixels;
+        sum.wholePaints += f.wholePaints;
+    };
+    if (window_) add(*window_);
+    for (const auto& [output, surface] : surfaces_)
+        add(*surface);
+    return sum;
+}

@@ -63,6 +63,8 @@ public:
     void Present();
     // Every surface shown by the compositor as last committed, waiting at most the time given.
     bool WaitUntilShown(std::chrono::milliseconds limit);
+    // The surfaces' frames and pixels summed (those of surfaces gone not kept); no ink.
+    FrameFigures Figures() const;
 
 private:
     void OutputsChanged();

@@ -14,9 +14,10 @@ namespace {
 
 constexpr char kNamespace[] = "glimtuck";
 constexpr char kTitle[] = "Glimtuck";
-// More rectangles than this pending on one surface cost more to send and clip than the
-// pixels their bounding box adds.
-constexpr size_t kMostRects = 256;
+
+long long AreaOf(const QRect& r) {
+    return static_cast<long long>(r.width()) * r.height();
+}
 
 }  // namespace
 
@@ -138,9 +139,15 @@ void OutputSurface::Configure(QSize size) {
     size_ = size;
     // Buffers of the old size are let go as soon as the compositor is done with them.
     for (Slot& slot : slots_) {
-        if (slot.buffer && !slot.buffer->Busy()) slot.buffer.reset();
+        if (slot.buffer && !slot.buffer->Busy()) {
+            slot.buffer.reset();
+            if (shown_ == &slot) shown_ = nullptr;
+        }
         slot.stale.clear();
+        slot.staleArea = 0;
     }
+    ready_ = nullptr;
+    unsent_.clear();
     DamageAll();
     if (events_.resized) events_.resized();
 }
@@ -151,35 +158,32 @@ void OutputSurface::SetOrigin(QPoint origin) {
     DamageAll();
 }
 
-void OutputSurface::Add(std::vector<QRect>& rects, const QRect& rect) {
-    if (rects.size() < kMostRects) {
-        rects.push_back(rect);
-        return;
-    }
-    QRect all = rect;
-    for (const QRect& r : rects)
-        all |= r;
-    rects.assign(1, all);
-}
-
 void OutputSurface::Damage(const std::vector<QRect>& areaRects) {
-    if (!configured_) return;
+    if (!configured_ || whole_) return;
     const QRect own(origin_, size_);
     for (const QRect& r : areaRects) {
         const QRect part = (r & own).translated(-origin_);
-        if (part.isEmpty()) continue;
-        Add(pending_, part);
-        for (Slot& slot : slots_)
-            if (slot.buffer) Add(slot.stale, part);
+        if (!part.isEmpty()) pending_.push_back(part);
     }
 }
 
 void OutputSurface::DamageAll() {
     if (!configured_) return;
-    const QRect whole(QPoint(0, 0), size_);
-    pending_.assign(1, whole);
-    for (Slot& slot : slots_)
-        slot.stale.assign(1, whole);
+    pending_.assign(1, QRect(QPoint(0, 0), size_));
+    whole_ = true;
+}
+
+void OutputSurface::MarkStale(Slot& slot, const QRect& rect) {
+    // Once the rectangles cover as many pixels as the surface, the surface itself costs less.
+    const long long whole = AreaOf(QRect(QPoint(0, 0), size_));
+    if (slot.staleArea >= whole) return;
+    slot.staleArea += AreaOf(rect);
+    if (slot.staleArea >= whole) {
+        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.staleArea = whole;
+        return;
+    }
+    slot.stale.push_back(rect);
 }
 
 OutputSurface::Slot* OutputSurface::FreeSlot() {
@@ -199,34 +203,92 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
             bufferFailureSaid_ = true;
             return nullptr;
         }
+        if (shown_ == &slot) shown_ = nullptr;
         slot.buffer = std::move(made).Value();
         slot.buffer->OnRelease([this] {
-            if (!pending_.empty() && frame_ == nullptr) Present();
+            if (!pending_.empty()) Present();
         });
         slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.staleArea = AreaOf(slot.stale.front());
         return &slot;
     }
     return nullptr;  // both still read; the release or the next frame tries again
 }
 
-void OutputSurface::Present() {
-    if (!configured_ || size_.isEmpty() || pending_.empty()) return;
-    // The compositor has not shown the last commit yet: its frame callback paints this.
-    if (frame_ != nullptr) return;
-    Slot* slot = FreeSlot();
-    if (slot == nullptr) return;
-    paint_(slot->buffer->Pixels(), PixelPoint{origin_.x(), origin_.y()}, slot->stale);
-    slot->stale.clear();
-    wl_surface_attach(surface_, slot->buffer->Buffer(), 0, 0);
-    for (const QRect& r : pending_)
-        wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+void OutputSurface::PaintInto(Slot& slot) {
+    const QRect whole(QPoint(0, 0), size_);
+    const Canvas pixels = slot.buffer->Pixels();
+    composeRects_.clear();
+    bool wholePaint = whole_;
+    if (!whole_ && !slot.stale.empty()) {
+        // The buffer on the screen holds what the frames since changed: a copy of it costs a
+        // fraction of composing the backdrop and blending the sprites again.
+        const Slot* from = shown_;
+        if (from != nullptr && from != &slot && from->buffer &&
+            from->buffer->Width() == size_.width() && from->buffer->Height() == size_.height()) {
+            const ConstCanvas source = from->buffer->Pixels();
+            for (const QRect& r : slot.stale) {
+                Copy(pixels, PixelRect{r.x(), r.y(), r.width(), r.height()}, source, {0, 0});
+                if (r == whole) {
+                    wholePaint = true;
+                } else {
+                    figures_.copiedPixels += AreaOf(r);
+                }
+            }
+        } else {
+            composeRects_ = slot.stale;
+            wholePaint = wholePaint || slot.staleArea >= AreaOf(whole);
+        }
+    }
+    composeRects_.insert(composeRects_.end(), pending_.begin(), pending_.end());
+    paint_(pixels, PixelPoint{origin_.x(), origin_.y()}, composeRects_);
+    if (wholePaint) {
+        ++figures_.wholePaints;
+    } else {
+        for (const QRect& r : composeRects_)
+            figures_.composedPixels += AreaOf(r);
+    }
+    slot.stale.clear();
+    slot.staleArea = 0;
+    if (whole_) unsent_.clear();
+    unsent_.insert(unsent_.end(), pending_.begin(), pending_.end());
     pending_.clear();
+    whole_ = false;
+}
+
+void OutputSurface::Present() {
+    if (!configured_ || size_.isEmpty()) return;
+    if (!pending_.empty()) {
+        // Painted now, whether or not the compositor has shown the last commit yet: the cost
+        // falls within the frame that asked for it, and the callback only commits.
+        Slot* slot = ready_ != nullptr ? ready_ : FreeSlot();
+        if (slot == nullptr) return;
+        PaintInto(*slot);
+        ready_ = slot;
+    }
+    if (ready_ != nullptr && frame_ == nullptr) Commit();
+}
+
+void OutputSurface::Commit() {
+    Slot& slot = *ready_;
+    ready_ = nullptr;
+    wl_surface_attach(surface_, slot.buffer->Buffer(), 0, 0);
+    for (const QRect& r : unsent_)
+        wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+    for (Slot& other : slots_) {
+        if (&other == &slot || !other.buffer) continue;
+        for (const QRect& r : unsent_)
+            MarkStale(other, r);
+    }
+    unsent_.clear();
     frame_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frame_, &kFrameListener, this);
     wl_surface_commit(surface_);
-    slot->buffer->MarkBusy();
+    slot.buffer->MarkBusy();
+    shown_ = &slot;
     const bool first = !committed_;
     committed_ = true;
+    ++figures_.frames;
     if (first && events_.mapped) events_.mapped();
 }
 

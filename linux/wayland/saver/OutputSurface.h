@@ -1,8 +1,10 @@
 // One surface of the saver: a layer surface on an output (overlay or background), a toplevel
 // set full screen on an output, or an ordinary window. It keeps a shared-memory buffer, and a
-// second one only while the compositor still reads the first; paints into a free one only what
-// changed since that buffer was last painted, tells the compositor exactly those rectangles, and
-// commits no faster than the compositor shows frames.
+// second one only while the compositor still reads the first; brings a free one up to date by
+// copying from the buffer on the screen what later frames changed and composing what this frame
+// changes, tells the compositor exactly those rectangles, and commits no faster than the
+// compositor shows frames: a frame painted while the last is not shown yet waits, painted, for
+// the compositor's frame callback, so its cost falls within the frame that asked for it.
 #pragma once
 
 #include <QPoint>
@@ -15,6 +17,7 @@
 #include "app/Warning.h"
 #include "geometry/Pixels.h"
 #include "paint/Canvas.h"
+#include "qtlayer/FrameFigures.h"
 #include "wayland/platform/ShmBuffer.h"
 
 class WaylandConnection;
@@ -65,20 +68,27 @@ public:
     // These rectangles of the covered area changed; the parts on this surface are painted.
     void Damage(const std::vector<QRect>& areaRects);
     void DamageAll();
-    // Paints and commits what changed, or, while the compositor has not yet shown the last
-    // commit, as soon as it has.
+    // Paints what changed now and commits it, or, while the compositor has not yet shown the
+    // last commit, commits it as soon as it has.
     void Present();
     // Committed at least once, and the compositor has shown the last commit.
-    bool Shown() const { return committed_ && frame_ == nullptr; }
+    bool Shown() const { return committed_ && frame_ == nullptr && ready_ == nullptr; }
+    const FrameFigures& Figures() const { return figures_; }
 
 private:
     struct Slot {
         std::unique_ptr<ShmBuffer> buffer;
-        std::vector<QRect> stale;  // what it shows that is out of date
+        // What the commits since it was last painted changed: the buffer shown last holds it.
+        std::vector<QRect> stale;
+        long long staleArea = 0;
     };
     void Configure(QSize size);
     Slot* FreeSlot();
-    static void Add(std::vector<QRect>& rects, const QRect& rect);
+    void MarkStale(Slot& slot, const QRect& rect);
+    // Brings the slot up to date: copied from the shown buffer where that holds the pixels,
+    // composed where not, then what changed now composed over it.
+    void PaintInto(Slot& slot);
+    void Commit();
     void FrameDone();
 
     static const struct zwlr_layer_surface_v1_listener kLayerListener;
@@ -104,9 +114,15 @@ private:
     bool configured_ = false;
     QSize size_;
     QPoint origin_;
-    std::vector<QRect> pending_;  // changed since the last commit
+    std::vector<QRect> pending_;  // changed and not yet painted
+    std::vector<QRect> unsent_;   // painted into ready_, not yet committed
+    bool whole_ = false;          // pending_ is the whole surface
     Slot slots_[2];
+    Slot* ready_ = nullptr;  // painted, waiting for the frame callback to be committed
+    Slot* shown_ = nullptr;  // committed last
     wl_callback* frame_ = nullptr;
+    FrameFigures figures_;
+    std::vector<QRect> composeRects_;  // kept between frames to spare the allocations
     bool committed_ = false;
     bool bufferFailureSaid_ = false;
 };

@@ -46,10 +46,9 @@ void ShmFramePainter::SetLabel(const PixelRect& box, const QString& text, const 
 }
 
 void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin,
-                            const std::vector<QRect>& rects,
-                            const std::vector<GlyphRenderer::Placed>& glyphs) const {
+                            const std::vector<QRect>& rects, GlyphRenderer& renderer) const {
     // The picture's top-left and the name's lie in the covered area: moved into the target's
-    // pixels, and the sprites with them, once for every rectangle.
+    // pixels, and the sprites with them.
     BackdropPixels backdrop{back_, {}};
     if (!picture_.isNull())
         backdrop.picture = PlacedPixels{PixelsOf(picture_), {-origin.x, -origin.y}};
@@ -57,12 +56,18 @@ void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin,
     if (!label_.isNull())
         label =
             PlacedPixels{PixelsOf(label_), {labelBox_.left - origin.x, labelBox_.top - origin.y}};
-    sprites_.clear();
-    for (const GlyphRenderer::Placed& glyph : glyphs) {
-        sprites_.push_back(PlacedPixels{PixelsOf(*glyph.image),
-                                        {glyph.rect.x() - origin.x, glyph.rect.y() - origin.y}});
+    const std::vector<GlyphRenderer::Painting>& painted = renderer.Painted();
+    for (const QRect& r : rects) {
+        const PixelRect part{r.x(), r.y(), r.width(), r.height()};
+        sprites_.clear();
+        for (const uint32_t i : renderer.Meeting(
+                 PixelRect{part.left + origin.x, part.top + origin.y, part.width, part.height})) {
+            const QImage& image = painted[i].image->image;
+            if (image.isNull()) continue;
+            sprites_.push_back(
+                PlacedPixels{PixelsOf(image),
+                             {painted[i].rect.left - origin.x, painted[i].rect.top - origin.y}});
+        }
+        ComposePart(target, part, backdrop, sprites_, label);
     }
-    for (const QRect& r : rects)
-        ComposePart(target, PixelRect{r.x(), r.y(), r.width(), r.height()}, backdrop, sprites_,
-                    label);
 }

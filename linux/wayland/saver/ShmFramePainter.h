@@ -30,9 +30,10 @@ public:
                   const PixelScale& scale);
 
     // Paints each rectangle (target pixels; the target's top-left lies at origin in the covered
-    // area) whole, so overlapping ones give the same pixels.
+    // area) whole, so overlapping ones give the same pixels: the glyphs the renderer's last take
+    // counted as painted, each rectangle asking only for those that meet it.
     void Paint(const Canvas& target, PixelPoint origin, const std::vector<QRect>& rects,
-               const std::vector<GlyphRenderer::Placed>& glyphs) const;
+               GlyphRenderer& renderer) const;
 
 private:
     uint32_t back_ = 0xFF000000;

@@ -136,6 +136,8 @@ bool WaylandSaverWindow::WaitUntilShown() {
 void WaylandSaverWindow::PaintFrame() {
     const std::vector<QRect>& ink = scene_.renderer.TakeInkDamage(scene_.field);
     if (ink.empty()) return;
+    for (const QRect& r : ink)
+        inkPixels_ += static_cast<int64_t>(r.width()) * r.height();
     cover_.Damage(ink);
     cover_.Present();
 }
@@ -145,6 +147,12 @@ void WaylandSaverWindow::Repaint() {
     UpdateLabel();
     cover_.DamageAll();
     cover_.Present();
+}
+
+FrameFigures WaylandSaverWindow::Figures() const {
+    FrameFigures figures = cover_.Figures();
+    figures.inkPixels = inkPixels_;
+    return figures;
 }
 
 void WaylandSaverWindow::EndProgram(int status) {
@@ -170,9 +178,5 @@ void WaylandSaverWindow::UpdateLabel() {
 
 void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin,
                                     const std::vector<QRect>& rects) {
-    QRect bounds;
-    for (const QRect& r : rects)
-        bounds |= r;
-    painter_.Paint(pixels, origin, rects,
-                   scene_.renderer.Placements(bounds.translated(origin.x, origin.y), scene_.field));
+    painter_.Paint(pixels, origin, rects, scene_.renderer);
 }

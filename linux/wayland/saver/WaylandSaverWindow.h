@@ -33,6 +33,8 @@ public:
     ~WaylandSaverWindow() override;
 
     SaverForm& Form() { return form_; }
+    // The frames so far and what they cost in pixels.
+    FrameFigures Figures() const;
 
 private:
     // SaverWindow
@@ -71,4 +73,5 @@ private:
     QtSaverLoop loop_;
     SaverForm form_;
     bool shown_ = false;
+    int64_t inkPixels_ = 0;
 };
