@@ -11,7 +11,7 @@ bool DisplaySleep::AllOff(std::span<const MonitorPower> monitors) {
 
 DisplaySleep::Change DisplaySleep::Report(std::span<const MonitorPower> monitors) {
     const bool off = AllOff(monitors);
-    if (off == asleep_) return Change::None;
+    if (off == asleep_) return Change::Same;
     asleep_ = off;
     return off ? Change::Sleep : Change::Wake;
 }

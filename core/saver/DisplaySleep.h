@@ -13,7 +13,7 @@ public:
     // asking wakes the processor less than anything else while asleep.
     static constexpr int kPollIntervalMs = 1000;
 
-    enum class Change { None, Sleep, Wake };
+    enum class Change { Same, Sleep, Wake };
 
     // Whether these monitors all show nothing. None known counts as shown: a display that
     // cannot tell never puts the saver to sleep.

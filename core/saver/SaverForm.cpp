@@ -182,7 +182,7 @@ void SaverForm::KeyboardLeft() {
 void SaverForm::MonitorPowerReported(std::span<const MonitorPower> monitors) {
     if (ended_) return;
     switch (sleep_.Report(monitors)) {
-        case DisplaySleep::Change::None:
+        case DisplaySleep::Change::Same:
             return;
         case DisplaySleep::Change::Sleep:
             // A frame already asked for comes, and paints nothing.

@@ -38,12 +38,12 @@ TEST(DisplaySleep, OnlyAChangeOfAllOffSleepsOrWakes) {
         bool asleep;
     };
     const Step steps[] = {
-        {{Power::On}, Change::None, false},
+        {{Power::On}, Change::Same, false},
         {{Power::Standby}, Change::Sleep, true},
-        {{Power::Off}, Change::None, true},  // deeper, still asleep
-        {{Power::Off, Power::Off}, Change::None, true},
+        {{Power::Off}, Change::Same, true},  // deeper, still asleep
+        {{Power::Off, Power::Off}, Change::Same, true},
         {{Power::Off, Power::On}, Change::Wake, false},
-        {{Power::On}, Change::None, false},
+        {{Power::On}, Change::Same, false},
         {{Power::Suspend}, Change::Sleep, true},
         {{}, Change::Wake, false},  // the display can no longer tell
     };
