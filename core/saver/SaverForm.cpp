@@ -48,7 +48,10 @@ void SaverForm::RunPath() {
 
     // An interval of 0 or below leaves the timer inactive.
     const int interval = TickInterval(s.OverallSpeed);
-    if (interval > 0) loop_.StartTimer(interval);
+    if (interval > 0) {
+        tickInterval_ = interval;
+        if (!sleep_.Asleep()) loop_.StartTimer(interval);
+    }
 
     // A monitor switched off or unplugged leaves nothing to cover; running unseen would also
     // leave nothing to take input. The window shows and takes input anyway, so input still
@@ -176,6 +179,22 @@ void SaverForm::KeyboardLeft() {
     CheckKeyboard();
 }
 
+void SaverForm::MonitorPowerReported(std::span<const MonitorPower> monitors) {
+    if (ended_) return;
+    switch (sleep_.Report(monitors)) {
+        case DisplaySleep::Change::Same:
+            return;
+        case DisplaySleep::Change::Sleep:
+            // A frame already asked for comes, and paints nothing.
+            if (tickInterval_ > 0) loop_.StopTimer();
+            return;
+        case DisplaySleep::Change::Wake:
+            // The last frame is long past, so the next tick's frame is due at once.
+            if (tickInterval_ > 0) loop_.StartTimer(tickInterval_);
+            return;
+    }
+}
+
 void SaverForm::CheckKeyboard() {
     // A hosted saver and a window leave the keyboard to others anyway.
     if (!FullScreen() || ended_) return;
@@ -224,8 +243,9 @@ void SaverForm::Form_Unload() {
 }
 
 void SaverForm::Timer1_Timer() {
-    // No glyphs move before there is a surface to place them on.
-    if (ended_ || waitingForSurface_) return;
+    // No glyphs move before there is a surface to place them on, nor while no monitor shows
+    // them (a tick the timer had already queued).
+    if (ended_ || waitingForSurface_ || sleep_.Asleep()) return;
     // Pending input first, so an exit rule ends the saver before another hop.
     loop_.ProcessPendingEvents();
     CheckKeyboard();
@@ -246,6 +266,7 @@ void SaverForm::RequestFrame() {
 void SaverForm::Frame() {
     if (ended_) return;
     framePending_ = false;
+    if (sleep_.Asleep()) return;
     const double start = loop_.MonotonicMs();
     window_.PaintFrame();
     lastFrameMs_ = start;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/Variables.h"
@@ -13,10 +14,11 @@
 #include "ports/ProgramEnd.h"
 #include "ports/SaverLoop.h"
 #include "ports/SaverWindow.h"
+#include "saver/DisplaySleep.h"
 #include "saver/FramePacing.h"
 #include "saver/GlyphField.h"
-#include "saver/PointerMotions.h"
 #include "saver/KeyboardFocus.h"
+#include "saver/PointerMotions.h"
 #include "system/PointerCounter.h"
 
 // The maker's name: a label of fixed size in twips, hidden until the run path places it.
@@ -93,6 +95,11 @@ public:
     void SurfaceGone(KeyboardFocus::SurfaceId surface);
     void KeyboardEntered(KeyboardFocus::SurfaceId surface, bool pointerOnSaver);
     void KeyboardLeft();
+    // The monitors' power, whenever the display tells it or is asked (repeats change nothing).
+    // While every monitor is off nothing is seen: the tick timer stops and no frame is painted.
+    // When one comes back the ticks start again at their interval, none made up for the time
+    // asleep, and the first of them brings a frame at once.
+    void MonitorPowerReported(std::span<const MonitorPower> monitors);
 
     int16_t MoveCount() const { return moveCount_; }
     bool Ended() const { return ended_; }
@@ -101,6 +108,7 @@ public:
     const AuthorLabel& Author() const { return authorLabel_; }
     const FramePacing& Pacing() const { return pacing_; }
     int64_t TickCount() const { return ticks_; }
+    bool Asleep() const { return sleep_.Asleep(); }
 
 private:
     bool SurfaceEmpty() const;
@@ -137,6 +145,8 @@ private:
     AuthorLabel authorLabel_;
     KeyboardFocus keyboard_;
 
+    DisplaySleep sleep_;
+    int tickInterval_ = 0;  // the running timer's; 0 before the run path or when inactive
     FramePacing pacing_;
     bool framePending_ = false;
     bool framedBefore_ = false;

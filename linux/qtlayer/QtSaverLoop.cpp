@@ -24,7 +24,17 @@ QtSaverLoop::QtSaverLoop(SaverForm& form, Platform platform) : platform_(std::mo
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, [&form] { form.Frame(); });
+    // A coarse timer: the system may fold its wake into others'.
+    powerPoll_.setInterval(DisplaySleep::kPollIntervalMs);
+    QObject::connect(&powerPoll_, &QTimer::timeout,
+                     [this, &form] { form.MonitorPowerReported(monitorPower_()); });
     clock_.start();
+}
+
+void QtSaverLoop::StartTimer(int intervalMs) {
+    timer1_.start(intervalMs);
+    // The tick timer is stopped while the monitors are off; the asking goes on to wake it.
+    if (monitorPower_ && !powerPoll_.isActive()) powerPoll_.start();
 }
 
 void QtSaverLoop::RequestFrame(int delayMs) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "Warnings.h"
 #include "app/Variables.h"
@@ -140,6 +141,46 @@ TEST(frmMain, OutOfRangeSpeedsAndColoursNeverFail) {
         }
         EXPECT_EQ(window.BackColour(), c.colour);
     }
+}
+
+TEST(frmMain, WhileTheMonitorsAreOffTheTickTimerStopsAndTheAskingWakesIt) {
+    constexpr int kWaitMs = 5000;
+    Variables variables;
+    variables.SaverSettings = DefaultSettings();
+    variables.SaverSettings.OverallSpeed = 1000;  // a 1 ms tick
+    PointerCounter pointer;
+    frmMain window(
+        variables, pointer, [](int) {}, IgnoreWarning);
+    std::vector<MonitorPower> power{MonitorPower::On};
+    int asked = 0;
+    window.Loop().AskMonitorPower([&] {
+        ++asked;
+        return power;
+    });
+    EXPECT_FALSE(window.Loop().PowerPoll().isActive());
+    window.Form().RunPath();
+    EXPECT_TRUE(window.Loop().PowerPoll().isActive());
+    EXPECT_EQ(window.Loop().PowerPoll().interval(), DisplaySleep::kPollIntervalMs);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return asked > 0 && window.Form().TickCount() > 0; }, kWaitMs));
+
+    power = {MonitorPower::Off};
+    const int awake = asked;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked > awake; }, kWaitMs));
+    EXPECT_TRUE(window.Form().Asleep());
+    EXPECT_FALSE(window.Timer1().isActive());
+    // Two more askings later the ticks still stand where they stopped.
+    const int64_t ticks = window.Form().TickCount();
+    const int slept = asked;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked >= slept + 2; }, kWaitMs));
+    EXPECT_EQ(window.Form().TickCount(), ticks);
+    EXPECT_FALSE(window.Timer1().isActive());
+
+    power = {MonitorPower::On};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Form().TickCount() > ticks; }, kWaitMs));
+    EXPECT_FALSE(window.Form().Asleep());
+    EXPECT_TRUE(window.Timer1().isActive());
+    EXPECT_EQ(window.Timer1().interval(), 1);
 }
 
 TEST(frmMain, ConfigurePathKeepsTheWindowHiddenAndThePointerAlone) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -386,9 +387,9 @@ const std::vector<ExitCase> kExitCases = {
     {"the sixth move", [](SaverForm& f) { Moves(f, 6); }, true, 6},
     {"six reports of two places, five movements",
      [](SaverForm& f) {
-         for (const PixelPoint at : {PixelPoint{1, 1}, PixelPoint{1, 1}, PixelPoint{2, 1},
-                                     PixelPoint{2, 1}, PixelPoint{2, 2}, PixelPoint{3, 2},
-                                     PixelPoint{3, 2}, PixelPoint{3, 3}})
+         for (const PixelPoint at :
+              {PixelPoint{1, 1}, PixelPoint{1, 1}, PixelPoint{2, 1}, PixelPoint{2, 1},
+               PixelPoint{2, 2}, PixelPoint{3, 2}, PixelPoint{3, 2}, PixelPoint{3, 3}})
              f.Form_MouseMove(at);
      },
      false, 5},
@@ -594,6 +595,80 @@ TEST(SaverForm, FramesSlowDownWhenTheyCostMoreThanTheirShare) {
     saver.form.Timer1_Timer();
     // 10 ms have passed since the frame began.
     EXPECT_EQ(saver.window.log, (Log{"Events", "RequestFrame(40)"}));
+}
+
+TEST(SaverForm, WhileEveryMonitorIsOffNeitherTicksNorFramesComeAndTheyResumeWithoutABurst) {
+    const std::vector<MonitorPower> off{MonitorPower::Off, MonitorPower::Standby};
+    const std::vector<MonitorPower> on{MonitorPower::Off, MonitorPower::On};
+    Saver saver;
+    saver.Run();
+    saver.form.Timer1_Timer();  // a frame asked for, still to come
+    saver.window.log.clear();
+
+    saver.form.MonitorPowerReported(off);
+    EXPECT_EQ(saver.window.log, Log{"StopTimer"});
+    EXPECT_TRUE(saver.form.Asleep());
+    const std::vector<Glyph> before = saver.field.Label1();
+    // What was already on its way: a queued tick, the frame asked for, another report.
+    saver.window.nowMs = 5000;
+    saver.form.Timer1_Timer();
+    saver.form.Frame();
+    saver.form.MonitorPowerReported(off);
+    EXPECT_EQ(saver.window.log, Log{"StopTimer"});
+    EXPECT_EQ(saver.form.TickCount(), 1);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(saver.field.Label1()[i].top, before[i].top);
+        EXPECT_EQ(saver.field.Label1()[i].left, before[i].left);
+    }
+
+    // The timer starts again at its interval; its first tick moves once and brings a frame at
+    // once, the one frame for however long the screens were off.
+    saver.window.log.clear();
+    saver.form.MonitorPowerReported(on);
+    EXPECT_FALSE(saver.form.Asleep());
+    EXPECT_EQ(saver.window.log, Log{"StartTimer(51)"});
+    saver.window.log.clear();
+    saver.form.Timer1_Timer();
+    saver.form.Frame();
+    saver.form.Timer1_Timer();
+    EXPECT_EQ(saver.window.log,
+              (Log{"Events", "RequestFrame(0)", "PaintFrame", "Events", "RequestFrame(16)"}));
+    EXPECT_EQ(saver.form.TickCount(), 3);
+}
+
+TEST(SaverForm, TheMonitorsPowerLeavesATimerAloneThatNeverRan) {
+    const std::vector<MonitorPower> off{MonitorPower::Off};
+    const std::vector<MonitorPower> on{MonitorPower::On};
+    {
+        SCOPED_TRACE("off before the run path: it starts asleep");
+        Saver saver;
+        saver.form.MonitorPowerReported(off);
+        saver.form.RunPath();
+        EXPECT_EQ(std::count(saver.window.log.begin(), saver.window.log.end(), "StartTimer(51)"),
+                  0);
+        saver.window.log.clear();
+        saver.form.MonitorPowerReported(on);
+        EXPECT_EQ(saver.window.log, Log{"StartTimer(51)"});
+    }
+    {
+        SCOPED_TRACE("an inactive timer");
+        Saver saver;
+        saver.variables.SaverSettings.OverallSpeed = 1001;  // interval 0
+        saver.Run();
+        saver.form.MonitorPowerReported(off);
+        saver.form.MonitorPowerReported(on);
+        EXPECT_EQ(saver.window.log, Log{});
+    }
+    {
+        SCOPED_TRACE("after the end");
+        Saver saver;
+        saver.Run();
+        saver.form.Form_Unload();
+        saver.window.log.clear();
+        saver.form.MonitorPowerReported(off);
+        saver.form.MonitorPowerReported(on);
+        EXPECT_EQ(saver.window.log, Log{});
+    }
 }
 
 }  // namespace

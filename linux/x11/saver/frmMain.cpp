@@ -14,8 +14,10 @@
 
 #include "app/Variables.h"
 #include "qtlayer/QtPixels.h"
+#include "qtlayer/X11Connection.h"
 #include "saver/EndingKey.h"
 #include "x11/platform/DesktopArea.h"
+#include "x11/platform/DisplayPower.h"
 #include "x11/platform/X11Server.h"
 #include "x11/saver/FrameContent.h"
 #include "x11/saver/HostSurface.h"
@@ -52,6 +54,10 @@ frmMain::frmMain(Variables& variables, PointerCounter& pointer, std::function<vo
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // DPMS announces nothing: the loop asks for it, on a server that can tell.
+    if (DpmsCapable(X11Connection())) {
+        loop_.AskMonitorPower([] { return DpmsMonitorPower(X11Connection()); });
+    }
 }
 
 frmMain::~frmMain() {

@@ -66,6 +66,7 @@ public:
     const SaverForm& Form() const { return form_; }
     SaverWindow& Window() { return *this; }
     const QTimer& Timer1() const { return loop_.Timer1(); }
+    QtSaverLoop& Loop() { return loop_; }
     QRect AuthorLabelRect() const { return content_.NameRect(); }  // in pixels
     QColor BackColour() const { return content_.BackColour(); }
     // The desktop snapshot the window shows, or none.
