@@ -3,6 +3,8 @@
 // back the field goes on where it stood.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 
 enum class MonitorPower { On, Standby, Suspend, Off };
@@ -13,7 +15,16 @@ public:
     // asking wakes the processor less than anything else while asleep.
     static constexpr int kPollIntervalMs = 1000;
 
+    // A window system that tells no power (Wayland) still shows whether a monitor shows its
+    // surface: compositors hold back a frame's "shown" while its output is powered down. A frame
+    // left unshown this long is on a monitor that shows nothing.
+    static constexpr double kFrameOverdueMs = 2000;
+
     enum class Change { Same, Sleep, Wake };
+
+    // A monitor's power as its surface's last frame tells it: how long that frame has waited to
+    // be shown; none when no frame waits, which says nothing against the monitor showing.
+    static MonitorPower PowerByFrames(std::optional<double> frameWaitMs);
 
     // Whether these monitors all show nothing. None known counts as shown: a display that
     // cannot tell never puts the saver to sleep.
@@ -22,7 +33,10 @@ public:
     // The monitors' power as the display tells it now, as often as it likes: what changes.
     Change Report(std::span<const MonitorPower> monitors);
     bool Asleep() const { return asleep_; }
+    // How often the saver went to sleep, for the tick report.
+    int64_t Sleeps() const { return sleeps_; }
 
 private:
     bool asleep_ = false;
+    int64_t sleeps_ = 0;
 };

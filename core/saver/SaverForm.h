@@ -109,6 +109,7 @@ public:
     const FramePacing& Pacing() const { return pacing_; }
     int64_t TickCount() const { return ticks_; }
     bool Asleep() const { return sleep_.Asleep(); }
+    int64_t SleepCount() const { return sleep_.Sleeps(); }
 
 private:
     bool SurfaceEmpty() const;

@@ -17,6 +17,8 @@ constexpr bool kCounting = true;
 constexpr bool kCounting = false;
 #endif
 constexpr int kMillisecondsPerSecond = 1000;
+// How often the report looks whether the saver sleeps: often enough to tell the moment.
+constexpr int kSleepWatchMs = 100;
 
 double ProcessCpuSeconds() {
     rusage usage{};
@@ -39,6 +41,17 @@ void TickReport::Start() {
     std::fflush(stderr);
     QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
                        &TickReport::Report);
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, &TickReport::WatchSleep);
+    watch->start(kSleepWatchMs);
+}
+
+void TickReport::WatchSleep() {
+    if (form_.Asleep() == asleep_) return;
+    asleep_ = form_.Asleep();
+    std::fprintf(stderr, "glimtuck-bench %s ticks=%lld\n", asleep_ ? "asleep" : "awake",
+                 static_cast<long long>(form_.TickCount()));
+    std::fflush(stderr);
 }
 
 void TickReport::Report() {
@@ -47,9 +60,9 @@ void TickReport::Report() {
     const auto ticks = static_cast<long long>(form_.TickCount());
     std::fprintf(stderr,
                  "glimtuck-bench ticks=%lld seconds=%.3f ticks_per_second=%.1f cpu_seconds=%.3f "
-                 "frame_cost_ms=%.3f",
-                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu,
-                 form_.Pacing().CostMs());
+                 "frame_cost_ms=%.3f sleeps=%lld",
+                 ticks, seconds, static_cast<double>(ticks) / seconds, cpu, form_.Pacing().CostMs(),
+                 static_cast<long long>(form_.SleepCount()));
     if (figures_) {
         // From the start of counting: the frames that covered the surfaces first are not in it.
         const FrameFigures now = figures_();

@@ -25,10 +25,13 @@ public:
 
 private:
     void Report();
+    // Says when the saver falls asleep with the monitors or wakes, with the ticks so far.
+    void WatchSleep();
 
     SaverForm& form_;
     std::function<FrameFigures()> figures_;
     FrameFigures startFigures_;
     QElapsedTimer clock_;
     double startCpu_ = 0;
+    bool asleep_ = false;
 };

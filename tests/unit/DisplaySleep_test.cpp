@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -54,6 +55,25 @@ TEST(DisplaySleep, OnlyAChangeOfAllOffSleepsOrWakes) {
         EXPECT_EQ(sleep.Report(s.monitors), s.change) << "step " << i;
         EXPECT_EQ(sleep.Asleep(), s.asleep) << "step " << i;
         ++i;
+    }
+    EXPECT_EQ(sleep.Sleeps(), 2);
+}
+
+// Where the window system tells no power, a frame left unshown past the bound is an unlit
+// monitor; no frame waiting, or one waiting less, says nothing against it.
+TEST(DisplaySleep, AFrameLongUnshownIsAMonitorOff) {
+    const struct {
+        std::optional<double> waitMs;
+        Power power;
+    } cases[] = {
+        {std::nullopt, Power::On},
+        {0, Power::On},
+        {DisplaySleep::kFrameOverdueMs, Power::On},
+        {DisplaySleep::kFrameOverdueMs + 1, Power::Off},
+        {1e9, Power::Off},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DisplaySleep::PowerByFrames(c.waitMs), c.power) << c.waitMs.value_or(-1);
     }
 }
 

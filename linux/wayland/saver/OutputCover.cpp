@@ -173,6 +173,14 @@ bool OutputCover::WaitUntilShown(std::chrono::milliseconds limit) {
     return true;
 }
 
+std::vector<MonitorPower> OutputCover::MonitorPowers() const {
+    std::vector<MonitorPower> powers;
+    if (window_) powers.push_back(DisplaySleep::PowerByFrames(window_->FrameWaitMs()));
+    for (const auto& [output, surface] : surfaces_)
+        powers.push_back(DisplaySleep::PowerByFrames(surface->FrameWaitMs()));
+    return powers;
+}
+
 FrameFigures OutputCover::Figures() const {
     FrameFigures sum;
     const auto add = [&sum](const OutputSurface& s) {

@@ -17,6 +17,7 @@
 #include "app/Warning.h"
 #include "geometry/Pixels.h"
 #include "geometry/PointerPlace.h"
+#include "saver/DisplaySleep.h"
 #include "saver/MonitorLayout.h"
 #include "wayland/saver/OutputSurface.h"
 
@@ -65,6 +66,8 @@ public:
     bool WaitUntilShown(std::chrono::milliseconds limit);
     // The surfaces' frames and pixels summed (those of surfaces gone not kept); no ink.
     FrameFigures Figures() const;
+    // Each surface's monitor power as its frames tell it.
+    std::vector<MonitorPower> MonitorPowers() const;
 
 private:
     void OutputsChanged();

@@ -282,6 +282,7 @@ void OutputSurface::Commit() {
     }
     unsent_.clear();
     frame_ = wl_surface_frame(surface_);
+    frameAsked_ = std::chrono::steady_clock::now();
     wl_callback_add_listener(frame_, &kFrameListener, this);
     wl_surface_commit(surface_);
     slot.buffer->MarkBusy();
@@ -290,6 +291,12 @@ void OutputSurface::Commit() {
     committed_ = true;
     ++figures_.frames;
     if (first && events_.mapped) events_.mapped();
+}
+
+std::optional<double> OutputSurface::FrameWaitMs() const {
+    if (frame_ == nullptr) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameAsked_)
+        .count();
 }
 
 void OutputSurface::FrameDone() {

@@ -10,8 +10,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Warning.h"
@@ -73,6 +75,9 @@ public:
     void Present();
     // Committed at least once, and the compositor has shown the last commit.
     bool Shown() const { return committed_ && frame_ == nullptr && ready_ == nullptr; }
+    // How long the last frame committed has waited for the compositor to show it; none when
+    // no frame waits.
+    std::optional<double> FrameWaitMs() const;
     const FrameFigures& Figures() const { return figures_; }
 
 private:
@@ -121,6 +126,7 @@ private:
     Slot* ready_ = nullptr;  // painted, waiting for the frame callback to be committed
     Slot* shown_ = nullptr;  // committed last
     wl_callback* frame_ = nullptr;
+    std::chrono::steady_clock::time_point frameAsked_;
     FrameFigures figures_;
     std::vector<QRect> composeRects_;  // kept between frames to spare the allocations
     bool committed_ = false;

@@ -84,6 +84,8 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
             form_.SurfaceGone(SurfaceId(surface));
         }
     });
+    // Compositors tell no monitor's power, but hold back the frames of one that is off.
+    loop_.AskMonitorPower([this] { return cover_.MonitorPowers(); });
     connection_.OnBroken([this] {
         warn_("the Wayland compositor closed the connection; ending");
         EndProgram(1);
