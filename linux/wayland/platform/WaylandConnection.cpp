@@ -268,8 +268,9 @@ void WaylandConnection::OutputDone(Output& o) {
         logical = MonitorRect{o.geometryPosition.left, o.geometryPosition.top,
                               o.modeWidth / o.scale, o.modeHeight / o.scale};
     }
-    const bool changed = !o.ready || !(logical == o.logical);
+    const bool changed = !o.ready || !(logical == o.logical) || o.scale != o.bufferScale;
     o.logical = logical;
+    o.bufferScale = o.scale;
     o.ready = true;
     if (changed && outputsChanged_) outputsChanged_();
 }

@@ -38,6 +38,8 @@ public:
         MonitorRect logical;
         std::string name;  // as the compositor names it; empty until told
         int refreshMilliHz = 0;
+        // Device pixels to each logical one, as of its last done: a surface's buffer scale.
+        int bufferScale = 1;
         // Told everything once (its first done); only ready outputs are covered.
         bool ready = false;
         // Its place or size is being told anew: an event of it came since its last done.

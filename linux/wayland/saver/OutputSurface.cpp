@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "geometry/DeviceRatio.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -137,7 +138,20 @@ void OutputSurface::Configure(QSize size) {
     configured_ = true;
     if (size == size_) return;
     size_ = size;
-    // Buffers of the old size are let go as soon as the compositor is done with them.
+    Resized();
+    if (events_.resized) events_.resized();
+}
+
+void OutputSurface::SetScale(int scale) {
+    scale = std::max(1, scale);
+    if (scale == scale_) return;
+    scale_ = scale;
+    if (configured_) Resized();
+}
+
+void OutputSurface::Resized() {
+    const PixelSize buffer = DeviceSize(PixelSize{size_.width(), size_.height()}, scale_);
+    bufferSize_ = QSize(buffer.width, buffer.height);
     for (Slot& slot : slots_) {
         if (slot.buffer && !slot.buffer->Busy()) {
             slot.buffer.reset();
@@ -149,7 +163,6 @@ void OutputSurface::Configure(QSize size) {
     ready_ = nullptr;
     unsent_.clear();
     DamageAll();
-    if (events_.resized) events_.resized();
 }
 
 void OutputSurface::SetOrigin(QPoint origin) {
@@ -163,23 +176,26 @@ void OutputSurface::Damage(const std::vector<QRect>& areaRects) {
     const QRect own(origin_, size_);
     for (const QRect& r : areaRects) {
         const QRect part = (r & own).translated(-origin_);
-        if (!part.isEmpty()) pending_.push_back(part);
+        if (part.isEmpty()) continue;
+        const PixelRect device =
+            DeviceRect(PixelRect{part.x(), part.y(), part.width(), part.height()}, scale_);
+        pending_.emplace_back(device.left, device.top, device.width, device.height);
     }
 }
 
 void OutputSurface::DamageAll() {
     if (!configured_) return;
-    pending_.assign(1, QRect(QPoint(0, 0), size_));
+    pending_.assign(1, QRect(QPoint(0, 0), bufferSize_));
     whole_ = true;
 }
 
 void OutputSurface::MarkStale(Slot& slot, const QRect& rect) {
     // Once the rectangles cover as many pixels as the surface, the surface itself costs less.
-    const long long whole = AreaOf(QRect(QPoint(0, 0), size_));
+    const long long whole = AreaOf(QRect(QPoint(0, 0), bufferSize_));
     if (slot.staleArea >= whole) return;
     slot.staleArea += AreaOf(rect);
     if (slot.staleArea >= whole) {
-        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.stale.assign(1, QRect(QPoint(0, 0), bufferSize_));
         slot.staleArea = whole;
         return;
     }
@@ -188,8 +204,8 @@ void OutputSurface::MarkStale(Slot& slot, const QRect& rect) {
 
 OutputSurface::Slot* OutputSurface::FreeSlot() {
     for (Slot& slot : slots_) {
-        if (slot.buffer && !slot.buffer->Busy() && slot.buffer->Width() == size_.width() &&
-            slot.buffer->Height() == size_.height()) {
+        if (slot.buffer && !slot.buffer->Busy() && slot.buffer->Width() == bufferSize_.width() &&
+            slot.buffer->Height() == bufferSize_.height()) {
             return &slot;
         }
     }
@@ -197,7 +213,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
     for (Slot& slot : slots_) {
         if (slot.buffer && slot.buffer->Busy()) continue;
         Outcome<std::unique_ptr<ShmBuffer>> made =
-            ShmBuffer::Create(connection_.Shm(), size_.width(), size_.height());
+            ShmBuffer::Create(connection_.Shm(), bufferSize_.width(), bufferSize_.height());
         if (!made) {
             if (!bufferFailureSaid_) warn_("cannot paint on Wayland: " + made.Reason());
             bufferFailureSaid_ = true;
@@ -208,7 +224,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
         slot.buffer->OnRelease([this] {
             if (!pending_.empty()) Present();
         });
-        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.stale.assign(1, QRect(QPoint(0, 0), bufferSize_));
         slot.staleArea = AreaOf(slot.stale.front());
         return &slot;
     }
@@ -216,7 +232,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
 }
 
 void OutputSurface::PaintInto(Slot& slot) {
-    const QRect whole(QPoint(0, 0), size_);
+    const QRect whole(QPoint(0, 0), bufferSize_);
     const Canvas pixels = slot.buffer->Pixels();
     composeRects_.clear();
     bool wholePaint = whole_;
@@ -225,7 +241,8 @@ void OutputSurface::PaintInto(Slot& slot) {
         // fraction of composing the backdrop and blending the sprites again.
         const Slot* from = shown_;
         if (from != nullptr && from != &slot && from->buffer &&
-            from->buffer->Width() == size_.width() && from->buffer->Height() == size_.height()) {
+            from->buffer->Width() == bufferSize_.width() &&
+            from->buffer->Height() == bufferSize_.height()) {
             const ConstCanvas source = from->buffer->Pixels();
             for (const QRect& r : slot.stale) {
                 Copy(pixels, PixelRect{r.x(), r.y(), r.width(), r.height()}, source, {0, 0});
@@ -241,7 +258,7 @@ void OutputSurface::PaintInto(Slot& slot) {
         }
     }
     composeRects_.insert(composeRects_.end(), pending_.begin(), pending_.end());
-    paint_(pixels, PixelPoint{origin_.x(), origin_.y()}, composeRects_);
+    paint_(pixels, PixelPoint{origin_.x(), origin_.y()}, scale_, composeRects_);
     if (wholePaint) {
         ++figures_.wholePaints;
     } else {
@@ -257,7 +274,7 @@ void OutputSurface::PaintInto(Slot& slot) {
 }
 
 void OutputSurface::Present() {
-    if (!configured_ || size_.isEmpty()) return;
+    if (!configured_ || bufferSize_.isEmpty()) return;
     if (!pending_.empty()) {
         // Painted now, whether or not the compositor has shown the last commit yet: the cost
         // falls within the frame that asked for it, and the callback only commits.
@@ -273,6 +290,8 @@ void OutputSurface::Commit() {
     Slot& slot = *ready_;
     ready_ = nullptr;
     wl_surface_attach(surface_, slot.buffer->Buffer(), 0, 0);
+    // The scale the buffer was painted at, applied with it.
+    wl_surface_set_buffer_scale(surface_, scale_);
     for (const QRect& r : unsent_)
         wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
     for (Slot& other : slots_) {

@@ -1,5 +1,7 @@
 // One surface of the saver: a layer surface on an output (overlay or background), a toplevel
-// set full screen on an output, or an ordinary window. It keeps a shared-memory buffer, and a
+// set full screen on an output, or an ordinary window. Its size is the compositor's logical
+// pixels; its buffers hold the output's device pixels (its size times the output's scale). It
+// keeps a shared-memory buffer, and a
 // second one only while the compositor still reads the first; brings a free one up to date by
 // copying from the buffer on the screen what later frames changed and composing what this frame
 // changes, tells the compositor exactly those rectangles, and commits no faster than the
@@ -39,9 +41,10 @@ public:
         Window,      // an ordinary toplevel
     };
 
-    // Paints the rectangles (in the surface's pixels) into the buffer's pixels, whose top-left
-    // lies at origin in the covered area.
-    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin,
+    // Paints the rectangles (in the buffer's device pixels) into the buffer's pixels, whose
+    // top-left lies at origin in the covered area (logical pixels), scale device pixels to each
+    // logical one.
+    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin, int scale,
                                      const std::vector<QRect>& rects)>;
     struct Events {
         std::function<void()> resized;  // the compositor gave it a (new) size
@@ -61,6 +64,12 @@ public:
     wl_output* Output() const { return output_; }
     bool Configured() const { return configured_; }
     QSize Size() const { return size_; }
+    // The buffers' size in device pixels.
+    QSize BufferSize() const { return bufferSize_; }
+
+    // Device pixels to each logical one in the buffers from the next frame on (the output's
+    // scale); a new scale paints the surface whole.
+    void SetScale(int scale);
 
     // Where its top-left lies in the covered area.
     void SetOrigin(QPoint origin);
@@ -83,6 +92,9 @@ private:
         long long staleArea = 0;
     };
     void Configure(QSize size);
+    // Buffers of an old size or scale go as soon as the compositor is done with them, and the
+    // whole surface is painted anew.
+    void Resized();
     Slot* FreeSlot();
     void MarkStale(Slot& slot, const QRect& rect);
     // Brings the slot up to date: copied from the shown buffer where that holds the pixels,
@@ -113,10 +125,13 @@ private:
 
     bool configured_ = false;
     QSize size_;
+    int scale_ = 1;
+    QSize bufferSize_;  // size_ times scale_
     QPoint origin_;
+    // In buffer pixels.
     std::vector<QRect> pending_;  // changed and not yet painted
     std::vector<QRect> unsent_;   // painted into ready_, not yet committed
-    bool whole_ = false;          // pending_ is the whole surface
+    bool whole_ = false;          // pending_ is the whole buffer
     Slot slots_[2];
     Slot* ready_ = nullptr;  // painted, waiting for the frame callback to be committed
     Slot* shown_ = nullptr;  // committed last
