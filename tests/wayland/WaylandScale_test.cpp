@@ -113,6 +113,30 @@ INSTANTIATE_TEST_SUITE_P(When, WaylandScaleChange, ::testing::Values(false, true
                              return std::string(info.param ? "WhileItRuns" : "BeforeItStarts");
                          });
 
+// Two outputs side by side, the second scaled.
+class WaylandScales : public wl::SwayTest {};
+
+TEST_F(WaylandScales, EachOutputsBuffersHoldItsOwnDevicePixels) {
+    ASSERT_TRUE(sway->Message("output HEADLESS-2 scale " + std::to_string(kScale)));
+    support::Settings settings = kBlue;
+    settings["NumberOfObjects"] = "40";
+    config.Write(settings);
+    constexpr int kRun = 2;
+    support::ClientProgram saver(*sway, config.Path(), {support::ProgramPath(), "/s"},
+                                 {{"GLIMTUCK_BENCH_SECONDS", std::to_string(kRun)}});
+    const auto status = saver.WaitExit(std::chrono::seconds(kRun + 15));
+    ASSERT_TRUE(status.has_value()) << saver.Stderr();
+    const std::string log = saver.Stderr();
+    const size_t at = log.find("glimtuck-bench ticks=");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    // Each output's mode: the first at scale 1, the second's half-sized surface at 2.
+    EXPECT_EQ(wl::ReportFigure(line, "buffer_pixels"),
+              static_cast<long long>(kFirst.width) * kFirst.height +
+                  static_cast<long long>(kSecond.width) * kSecond.height)
+        << line;
+}
+
 TEST_F(WaylandScale, TheDesktopPictureIsTheOutputsDevicePixelsExactly) {
     ASSERT_TRUE(ScaleOutput());
     // Black and white squares of one device pixel: anything reduced or enlarged on the way
