@@ -63,12 +63,13 @@ GlyphSprite<GlyphRenderer::Sprite> GlyphRenderer::MakeSprite(const Glyph& glyph,
                                ink};
 }
 
-const QImage& GlyphRenderer::ScaledImage(const Sprite& sprite, int scale) {
-    if (scale <= 1 || sprite.image.isNull()) return sprite.image;
+const QImage& GlyphRenderer::ScaledImage(const Sprite& sprite, double scale) {
+    if (!(scale > 1.0) || sprite.image.isNull()) return sprite.image;
     for (const auto& [at, image] : sprite.scaled)
         if (at == scale) return image;
-    QImage label(sprite.label.width * scale, sprite.label.height * scale,
-                 QImage::Format_ARGB32_Premultiplied);
+    const ::PixelRect device =
+        DeviceRect(::PixelRect{0, 0, sprite.label.width, sprite.label.height}, scale);
+    QImage label(device.width, device.height, QImage::Format_ARGB32_Premultiplied);
     label.setDevicePixelRatio(scale);
     DrawLabel(label, sprite.fontPixels, sprite.colour, sprite.text);
     // Ink beyond the logical ink's device pixels would lie outside what the damage repairs.

@@ -65,12 +65,12 @@ public:
         QColor colour;
         PixelSize label;
         ::PixelRect ink;
-        mutable std::vector<std::pair<int, QImage>> scaled;
+        mutable std::vector<std::pair<double, QImage>> scaled;
     };
     // The sprite drawn at scale device pixels to each logical one, cut to its ink times the
     // scale, so it covers exactly the device pixels of its ink: the glyph's size stays, its
     // edges are the device's. The sprite's own image at scale 1; drawn once per scale.
-    static const QImage& ScaledImage(const Sprite& sprite, int scale);
+    static const QImage& ScaledImage(const Sprite& sprite, double scale);
     // Every glyph the last take counted as painted, in object order, and which of them meet a
     // part (their places in Painted(), ascending), found without testing each one: what a
     // painter that goes part by part asks. Valid until the next take (Meeting: the next call).

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "geometry/DeviceRatio.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr char kNamespace[] = "glimtuck";
 constexpr char kTitle[] = "Glimtuck";
+// A fractional scale comes in 120ths.
+constexpr double kFractionalDenominator = 120.0;
 
 long long AreaOf(const QRect& r) {
     return static_cast<long long>(r.width()) * r.height();
@@ -53,6 +57,12 @@ const xdg_toplevel_listener OutputSurface::kToplevelListener = [] {
     };
     return l;
 }();
+
+const wp_fractional_scale_v1_listener OutputSurface::kFractionalListener = {
+    [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+        static_cast<OutputSurface*>(data)->ApplyScale(scale / kFractionalDenominator);
+    },
+};
 
 const wl_callback_listener OutputSurface::kFrameListener = {
     [](void* data, wl_callback*, uint32_t) { static_cast<OutputSurface*>(data)->FrameDone(); },
@@ -113,12 +123,20 @@ OutputSurface::OutputSurface(WaylandConnection& connection, Role role, wl_output
         shortcutsInhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
             connection_.ShortcutsInhibitManager(), surface_, connection_.Seat());
     }
+    if (connection_.FractionalScaleManager() != nullptr && connection_.Viewporter() != nullptr) {
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+            connection_.FractionalScaleManager(), surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
+        viewport_ = wp_viewporter_get_viewport(connection_.Viewporter(), surface_);
+    }
     // The first commit carries no buffer: the compositor answers with the size to take.
     wl_surface_commit(surface_);
 }
 
 OutputSurface::~OutputSurface() {
     if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+    if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
     if (shortcutsInhibitor_ != nullptr)
         zwp_keyboard_shortcuts_inhibitor_v1_destroy(shortcutsInhibitor_);
     if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
@@ -143,8 +161,13 @@ void OutputSurface::Configure(QSize size) {
 }
 
 void OutputSurface::SetScale(int scale) {
-    scale = std::max(1, scale);
-    if (scale == scale_) return;
+    // The compositor's preferred scale for the surface says it more precisely.
+    if (fractional_ != nullptr) return;
+    ApplyScale(std::max(1, scale));
+}
+
+void OutputSurface::ApplyScale(double scale) {
+    if (!(scale > 0.0) || scale == scale_) return;
     scale_ = scale;
     if (configured_) Resized();
 }
@@ -179,7 +202,10 @@ void OutputSurface::Damage(const std::vector<QRect>& areaRects) {
         if (part.isEmpty()) continue;
         const PixelRect device =
             DeviceRect(PixelRect{part.x(), part.y(), part.width(), part.height()}, scale_);
-        pending_.emplace_back(device.left, device.top, device.width, device.height);
+        // A fractional scale's buffer is its size rounded: an edge rounded out may pass it.
+        const QRect inside = QRect(device.left, device.top, device.width, device.height) &
+                             QRect(QPoint(0, 0), bufferSize_);
+        if (!inside.isEmpty()) pending_.push_back(inside);
     }
 }
 
@@ -290,8 +316,13 @@ void OutputSurface::Commit() {
     Slot& slot = *ready_;
     ready_ = nullptr;
     wl_surface_attach(surface_, slot.buffer->Buffer(), 0, 0);
-    // The scale the buffer was painted at, applied with it.
-    wl_surface_set_buffer_scale(surface_, scale_);
+    // The scale the buffer was painted at, applied with it: a whole one as the buffer's, any
+    // other through the viewport, which shows the buffer at the surface's size.
+    if (viewport_ != nullptr) {
+        wp_viewport_set_destination(viewport_, size_.width(), size_.height());
+    } else {
+        wl_surface_set_buffer_scale(surface_, static_cast<int32_t>(scale_));
+    }
     for (const QRect& r : unsent_)
         wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
     for (Slot& other : slots_) {

@@ -1,6 +1,8 @@
 // One surface of the saver: a layer surface on an output (overlay or background), a toplevel
 // set full screen on an output, or an ordinary window. Its size is the compositor's logical
-// pixels; its buffers hold the output's device pixels (its size times the output's scale). It
+// pixels; its buffers hold the output's device pixels (its size times the output's scale, or
+// times the fractional scale the compositor prefers for it, shown at its size through a
+// viewport). It
 // keeps a shared-memory buffer, and a
 // second one only while the compositor still reads the first; brings a free one up to date by
 // copying from the buffer on the screen what later frames changed and composing what this frame
@@ -30,6 +32,8 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 class OutputSurface {
 public:
@@ -44,7 +48,7 @@ public:
     // Paints the rectangles (in the buffer's device pixels) into the buffer's pixels, whose
     // top-left lies at origin in the covered area (logical pixels), scale device pixels to each
     // logical one.
-    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin, int scale,
+    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin, double scale,
                                      const std::vector<QRect>& rects)>;
     struct Events {
         std::function<void()> resized;  // the compositor gave it a (new) size
@@ -68,7 +72,8 @@ public:
     QSize BufferSize() const { return bufferSize_; }
 
     // Device pixels to each logical one in the buffers from the next frame on (the output's
-    // scale); a new scale paints the surface whole.
+    // scale); a new scale paints the surface whole. Where the compositor tells the surface a
+    // fractional scale, that one counts instead.
     void SetScale(int scale);
 
     // Where its top-left lies in the covered area.
@@ -95,6 +100,7 @@ private:
     // Buffers of an old size or scale go as soon as the compositor is done with them, and the
     // whole surface is painted anew.
     void Resized();
+    void ApplyScale(double scale);
     Slot* FreeSlot();
     void MarkStale(Slot& slot, const QRect& rect);
     // Brings the slot up to date: copied from the shown buffer where that holds the pixels,
@@ -107,6 +113,7 @@ private:
     static const struct xdg_surface_listener kXdgSurfaceListener;
     static const struct xdg_toplevel_listener kToplevelListener;
     static const struct wl_callback_listener kFrameListener;
+    static const struct wp_fractional_scale_v1_listener kFractionalListener;
 
     WaylandConnection& connection_;
     Role role_;
@@ -122,10 +129,12 @@ private:
     xdg_toplevel* toplevel_ = nullptr;
     QSize toplevelSize_;  // from the toplevel's configure, applied with the surface's
     zwp_keyboard_shortcuts_inhibitor_v1* shortcutsInhibitor_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
+    wp_viewport* viewport_ = nullptr;  // with a fractional scale: the buffer shown at size_
 
     bool configured_ = false;
     QSize size_;
-    int scale_ = 1;
+    double scale_ = 1.0;
     QSize bufferSize_;  // size_ times scale_
     QPoint origin_;
     // In buffer pixels.

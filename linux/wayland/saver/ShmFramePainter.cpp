@@ -2,6 +2,7 @@
 #include "wayland/saver/ShmFramePainter.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "geometry/DeviceRatio.h"
 #include "qtlayer/QtPixels.h"
@@ -10,6 +11,15 @@ namespace {
 
 constexpr double kInchesPerMetre = 39.37007874;
 constexpr uint32_t kOpaque = 0xFF000000;
+
+// An image drawn at a fractional scale may come out a pixel larger than the device pixels of
+// its place, which are all that the damage repairs.
+PlacedPixels Placed(const QImage& image, const PixelRect& place) {
+    ConstCanvas pixels = PixelsOf(image);
+    pixels.width = std::min(pixels.width, place.width);
+    pixels.height = std::min(pixels.height, place.height);
+    return PlacedPixels{pixels, {place.left, place.top}};
+}
 
 }  // namespace
 
@@ -28,8 +38,9 @@ void ShmFramePainter::SetPicture(DesktopPicture picture) {
     enlarged_.clear();
 }
 
-PlacedPixels ShmFramePainter::PictureFor(const Canvas& target, PixelPoint origin, int scale) const {
-    if (scale <= 1) return PlacedPixels{PixelsOf(picture_), {-origin.x, -origin.y}};
+PlacedPixels ShmFramePainter::PictureFor(const Canvas& target, PixelPoint origin,
+                                         double scale) const {
+    if (scale <= 1.0) return PlacedPixels{PixelsOf(picture_), {-origin.x, -origin.y}};
     const PixelRect place = LogicalRect(PixelRect{0, 0, target.width, target.height}, scale);
     const PixelRect at{origin.x, origin.y, place.width, place.height};
     for (const DesktopPicture::Output& o : outputs_) {
@@ -75,8 +86,8 @@ void ShmFramePainter::DrawName(QImage& into) const {
                labelText_);
 }
 
-const QImage& ShmFramePainter::LabelAt(int scale) const {
-    if (scale <= 1 || label_.isNull()) return label_;
+const QImage& ShmFramePainter::LabelAt(double scale) const {
+    if (scale <= 1.0 || label_.isNull()) return label_;
     for (const auto& [at, image] : scaledLabels_)
         if (at == scale) return image;
     const PixelRect device = DeviceRect(PixelRect{0, 0, labelBox_.width, labelBox_.height}, scale);
@@ -88,20 +99,19 @@ const QImage& ShmFramePainter::LabelAt(int scale) const {
     return scaledLabels_.back().second;
 }
 
-void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin, int scale,
+void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin, double scale,
                             const std::vector<QRect>& rects, GlyphRenderer& renderer) const {
     // The picture's top-left and the name's lie in the covered area: moved into the target's
     // pixels, and the sprites with them.
-    scale = std::max(1, scale);
+    if (!(scale > 1.0)) scale = 1.0;
     const auto into = [&](const PixelRect& area) {
-        const PixelRect device = DeviceRect(
+        return DeviceRect(
             PixelRect{area.left - origin.x, area.top - origin.y, area.width, area.height}, scale);
-        return PixelPoint{device.left, device.top};
     };
     BackdropPixels backdrop{back_, {}};
     if (!picture_.isNull()) backdrop.picture = PictureFor(target, origin, scale);
     PlacedPixels label;
-    if (!label_.isNull()) label = PlacedPixels{PixelsOf(LabelAt(scale)), into(labelBox_)};
+    if (!label_.isNull()) label = Placed(LabelAt(scale), into(labelBox_));
     const std::vector<GlyphRenderer::Painting>& painted = renderer.Painted();
     for (const QRect& r : rects) {
         const PixelRect part{r.x(), r.y(), r.width(), r.height()};
@@ -111,7 +121,7 @@ void ShmFramePainter::Paint(const Canvas& target, PixelPoint origin, int scale,
                  logical.left + origin.x, logical.top + origin.y, logical.width, logical.height})) {
             const QImage& image = GlyphRenderer::ScaledImage(*painted[i].image, scale);
             if (image.isNull()) continue;
-            sprites_.push_back(PlacedPixels{PixelsOf(image), into(painted[i].rect)});
+            sprites_.push_back(Placed(image, into(painted[i].rect)));
         }
         ComposePart(target, part, backdrop, sprites_, label);
     }

@@ -36,13 +36,13 @@ public:
     // top-left lies at origin in the covered area) whole, so overlapping ones give the same
     // pixels: the glyphs the renderer's last take counted as painted, each rectangle asking only
     // for those that meet it.
-    void Paint(const Canvas& target, PixelPoint origin, int scale, const std::vector<QRect>& rects,
-               GlyphRenderer& renderer) const;
+    void Paint(const Canvas& target, PixelPoint origin, double scale,
+               const std::vector<QRect>& rects, GlyphRenderer& renderer) const;
 
 private:
     // The picture under a target of this size at origin and scale, placed in the target.
-    PlacedPixels PictureFor(const Canvas& target, PixelPoint origin, int scale) const;
-    const QImage& LabelAt(int scale) const;
+    PlacedPixels PictureFor(const Canvas& target, PixelPoint origin, double scale) const;
+    const QImage& LabelAt(double scale) const;
     void DrawName(QImage& into) const;
 
     uint32_t back_ = 0xFF000000;
@@ -51,7 +51,7 @@ private:
     // An output without a copy of its own resolution: the area's part there, enlarged once.
     struct Enlarged {
         PixelRect place;
-        int scale = 1;
+        double scale = 1.0;
         QImage image;
     };
     mutable std::vector<Enlarged> enlarged_;
@@ -61,7 +61,7 @@ private:
     QColor labelColour_;
     PixelScale labelScale_;
     QImage label_;
-    mutable std::vector<std::pair<int, QImage>> scaledLabels_;
+    mutable std::vector<std::pair<double, QImage>> scaledLabels_;
     // Per paint, kept between paints to spare the allocations.
     mutable std::vector<PlacedPixels> sprites_;
 };

@@ -47,7 +47,7 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
       scene_(variables, metrics_, screen_, warn),
       cover_(
           connection, RoleOf(surface), kTryOutSize,
-          [this](const Canvas& pixels, PixelPoint origin, int scale,
+          [this](const Canvas& pixels, PixelPoint origin, double scale,
                  const std::vector<QRect>& rects) { PaintRects(pixels, origin, scale, rects); },
           [this] { AreaChanged(); }, [this] { form_.Form_Unload(); }, warn),
       reports_(connection, cover_,
@@ -175,7 +175,7 @@ void WaylandSaverWindow::UpdateLabel() {
                       FromPacked(label.foreColour), metrics_.scale);
 }
 
-void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin, int scale,
+void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin, double scale,
                                     const std::vector<QRect>& rects) {
     painter_.Paint(pixels, origin, scale, rects, scene_.renderer);
 }

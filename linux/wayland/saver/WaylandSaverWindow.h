@@ -56,7 +56,7 @@ private:
 
     // The outputs or the window changed: the field's surface follows.
     void AreaChanged();
-    void PaintRects(const Canvas& pixels, PixelPoint origin, int scale,
+    void PaintRects(const Canvas& pixels, PixelPoint origin, double scale,
                     const std::vector<QRect>& rects);
     void UpdateLabel();
 
