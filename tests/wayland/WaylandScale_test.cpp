@@ -153,9 +153,9 @@ TEST_F(WaylandScale, TheDesktopPictureIsTheOutputsDevicePixelsExactly) {
         },
         10s, 100ms))
         << window->Stderr();
-    // In device pixels: the template glyph near the top-left corner and the maker's name in the
-    // bottom-right one.
-    const Box templateBox{0, 0, 80 * kScale, 60 * kScale};
+    // In device pixels: the template glyph near the top-left corner (its antialiased edge may
+    // reach a little further than at scale 1) and the maker's name in the bottom-right one.
+    const Box templateBox{0, 0, 100 * kScale, 80 * kScale};
     const Box nameBox{kFirst.width - 113 * kScale, kFirst.height - 17 * kScale, 113 * kScale,
                       17 * kScale};
     const auto differs = [&](const Image& screen, const Box& box) {
