@@ -1,4 +1,4 @@
-// Device pixels to logical ones.
+// Device pixels to logical ones and back.
 #include "geometry/DeviceRatio.h"
 
 #include <cmath>
@@ -28,4 +28,29 @@ int LogicalLength(int devicePixels, double ratio) {
 PixelSize LogicalSize(PixelSize devicePixels, double ratio) {
     return PixelSize{LogicalLength(devicePixels.width, ratio),
                      LogicalLength(devicePixels.height, ratio)};
+}
+
+PixelRect LogicalRect(const PixelRect& device, double ratio) {
+    if (!Scales(ratio) || device.Empty()) return device;
+    const int left = LogicalPlace(device.left, ratio);
+    const int top = LogicalPlace(device.top, ratio);
+    // The end edge of the last device pixel, rounded up.
+    const int right = static_cast<int>(std::ceil((device.left + device.width) / ratio - kHair));
+    const int bottom = static_cast<int>(std::ceil((device.top + device.height) / ratio - kHair));
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
+PixelRect DeviceRect(const PixelRect& logical, double ratio) {
+    if (!Scales(ratio) || logical.Empty()) return logical;
+    const int left = static_cast<int>(std::floor(logical.left * ratio + kHair));
+    const int top = static_cast<int>(std::floor(logical.top * ratio + kHair));
+    const int right = static_cast<int>(std::ceil((logical.left + logical.width) * ratio - kHair));
+    const int bottom = static_cast<int>(std::ceil((logical.top + logical.height) * ratio - kHair));
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
+PixelSize DeviceSize(PixelSize logical, double ratio) {
+    if (!Scales(ratio)) return logical;
+    return PixelSize{static_cast<int>(std::lround(logical.width * ratio)),
+                     static_cast<int>(std::lround(logical.height * ratio))};
 }

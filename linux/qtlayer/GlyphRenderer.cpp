@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "geometry/DeviceRatio.h"
 #include "paint/Canvas.h"
 #include "qtlayer/PictographFont.h"
 #include "qtlayer/QtPixels.h"
@@ -17,6 +18,18 @@ QRect ToQRect(const ::PixelRect& r) {
 
 ::PixelRect FromQRect(const QRect& r) {
     return ::PixelRect{r.x(), r.y(), r.width(), r.height()};
+}
+
+// A label's text into an image of the label's size (in the image's logical pixels).
+void DrawLabel(QImage& label, int fontPixels, const QColor& colour, const QString& text) {
+    label.fill(Qt::transparent);
+    QPainter p(&label);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(PictographFont::FontForPixels(fontPixels));
+    p.setPen(colour);
+    // A label clips its text to itself: whatever ink lies outside the box is not drawn.
+    const QSize size = label.deviceIndependentSize().toSize();
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 }  // namespace
@@ -37,22 +50,33 @@ QRect GlyphRenderer::InkRect(size_t i, const Glyph& glyph) const {
 GlyphSprite<GlyphRenderer::Sprite> GlyphRenderer::MakeSprite(const Glyph& glyph,
                                                              PixelSize size) const {
     QImage label(size.width, size.height, QImage::Format_ARGB32_Premultiplied);
-    label.fill(Qt::transparent);
-    {
-        QPainter p(&label);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(PictographFont::FontForPixels(metrics_.scale.FontPixels(glyph.fontSize)));
-        p.setPen(FromPacked(glyph.foreColour));
-        // A label clips its text to itself: whatever ink lies outside the box is not drawn.
-        p.drawText(QRect(0, 0, label.width(), label.height()), Qt::AlignLeft | Qt::AlignTop,
-                   PictographFont::Text(ShownCharacter(glyph.caption)));
-    }
+    const int fontPixels = metrics_.scale.FontPixels(glyph.fontSize);
+    const QColor colour = FromPacked(glyph.foreColour);
+    const QString text = PictographFont::Text(ShownCharacter(glyph.caption));
+    DrawLabel(label, fontPixels, colour, text);
     // Only the inked part is kept: less to blend, and less to repaint when the glyph moves.
     const ::PixelRect ink = InkBounds(PixelsOf(label));
     if (ink.Empty()) return GlyphSprite<Sprite>{};
     QImage cut = label.copy(ToQRect(ink));
     const qint64 key = cut.cacheKey();
-    return GlyphSprite<Sprite>{Sprite{std::move(cut), key}, ink};
+    return GlyphSprite<Sprite>{Sprite{std::move(cut), key, fontPixels, text, colour, size, ink, {}},
+                               ink};
+}
+
+const QImage& GlyphRenderer::ScaledImage(const Sprite& sprite, double scale) {
+    if (!(scale > 1.0) || sprite.image.isNull()) return sprite.image;
+    for (const auto& [at, image] : sprite.scaled)
+        if (at == scale) return image;
+    const ::PixelRect device =
+        DeviceRect(::PixelRect{0, 0, sprite.label.width, sprite.label.height}, scale);
+    QImage label(device.width, device.height, QImage::Format_ARGB32_Premultiplied);
+    label.setDevicePixelRatio(scale);
+    DrawLabel(label, sprite.fontPixels, sprite.colour, sprite.text);
+    // Ink beyond the logical ink's device pixels would lie outside what the damage repairs.
+    QImage cut = label.copy(ToQRect(DeviceRect(sprite.ink, scale)));
+    cut.setDevicePixelRatio(1.0);
+    sprite.scaled.emplace_back(scale, std::move(cut));
+    return sprite.scaled.back().second;
 }
 
 const std::vector<::PixelRect>& GlyphRenderer::TakeInk(const GlyphField& field) {

@@ -3,11 +3,14 @@
 // Where everything lies is the core's (GlyphSprites).
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "qtlayer/ScreenMetrics.h"
@@ -55,7 +58,19 @@ public:
     struct Sprite {
         QImage image;
         qint64 key = 0;
+        // What draws the look again at a device scale: its font's pixels, text and colour, its
+        // label's size and its ink there (logical pixels); and the images drawn so far.
+        int fontPixels = 0;
+        QString text;
+        QColor colour;
+        PixelSize label;
+        ::PixelRect ink;
+        mutable std::vector<std::pair<double, QImage>> scaled;
     };
+    // The sprite drawn at scale device pixels to each logical one, cut to its ink times the
+    // scale, so it covers exactly the device pixels of its ink: the glyph's size stays, its
+    // edges are the device's. The sprite's own image at scale 1; drawn once per scale.
+    static const QImage& ScaledImage(const Sprite& sprite, double scale);
     // Every glyph the last take counted as painted, in object order, and which of them meet a
     // part (their places in Painted(), ascending), found without testing each one: what a
     // painter that goes part by part asks. Valid until the next take (Meeting: the next call).

@@ -70,12 +70,13 @@ void TickReport::Report() {
         const long long frames = since(now.frames, startFigures_.frames);
         std::fprintf(stderr,
                      " frames=%lld frames_per_second=%.1f ink_pixels=%lld composed_pixels=%lld "
-                     "copied_pixels=%lld whole_paints=%lld",
+                     "copied_pixels=%lld whole_paints=%lld buffer_pixels=%lld",
                      frames, static_cast<double>(frames) / seconds,
                      since(now.inkPixels, startFigures_.inkPixels),
                      since(now.composedPixels, startFigures_.composedPixels),
                      since(now.copiedPixels, startFigures_.copiedPixels),
-                     since(now.wholePaints, startFigures_.wholePaints));
+                     since(now.wholePaints, startFigures_.wholePaints),
+                     static_cast<long long>(now.bufferPixels));
     }
     std::fprintf(stderr, "\n");
     std::fflush(stderr);

@@ -114,7 +114,7 @@ int RunCommand(const std::vector<std::string>& argv, const Environment& env, std
 }
 
 HeadlessCompositor::HeadlessCompositor(Kind kind, int width, int height, bool wallpaper,
-                                       int outputs)
+                                       int outputs, double scale)
     : kind_(kind) {
     const char* program = kind == Kind::Sway     ? "sway"
                           : kind == Kind::Weston ? "weston"
@@ -158,7 +158,7 @@ HeadlessCompositor::HeadlessCompositor(Kind kind, int width, int height, bool wa
             started_ = StartWeston(width, height);
             break;
         case Kind::KWin:
-            started_ = StartKWin(width, height, outputs);
+            started_ = StartKWin(width, height, outputs, scale);
             break;
     }
     if (!started_ && why_.empty()) why_ = std::string(program) + " did not start: " + Log();
@@ -255,7 +255,7 @@ bool HeadlessCompositor::StartWeston(int width, int height) {
                   {});
 }
 
-bool HeadlessCompositor::StartKWin(int width, int height, int outputs) {
+bool HeadlessCompositor::StartKWin(int width, int height, int outputs, double scale) {
     // Debian gives kwin_wayland a file capability (to raise its own limits); where that cannot
     // be granted (a container's bounding set) the program does not start as another user. A
     // copy of our own carries none.
@@ -271,11 +271,16 @@ bool HeadlessCompositor::StartKWin(int width, int height, int outputs) {
         chmod(copy.c_str(), 0755);
         program = copy.string();
     }
-    return Launch(
-        {program, "--virtual", "--socket=wayland-glimtuck", "--width=" + std::to_string(width),
-         "--height=" + std::to_string(height), "--output-count=" + std::to_string(outputs),
-         "--no-lockscreen", "--no-global-shortcuts"},
-        {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", ""}});
+    std::vector<std::string> argv{program,
+                                  "--virtual",
+                                  "--socket=wayland-glimtuck",
+                                  "--width=" + std::to_string(width),
+                                  "--height=" + std::to_string(height),
+                                  "--output-count=" + std::to_string(outputs),
+                                  "--no-lockscreen",
+                                  "--no-global-shortcuts"};
+    if (scale != 1.0) argv.push_back("--scale=" + std::to_string(scale));
+    return Launch(argv, {{"KWIN_COMPOSE", "Q"}, {"QT_QPA_PLATFORM", ""}});
 }
 
 Environment HeadlessCompositor::ClientEnvironment() const {

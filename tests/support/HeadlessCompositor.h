@@ -33,8 +33,9 @@ public:
 
     // One output of this size at 0,0 (KWin: outputs of this size side by side); sway paints its
     // outputs' background with swaybg unless told not to. Started() tells whether it runs;
-    // WhyNot() why not.
-    HeadlessCompositor(Kind kind, int width, int height, bool wallpaper = true, int outputs = 1);
+    // WhyNot() why not. KWin scales its outputs by scale (fractions too).
+    HeadlessCompositor(Kind kind, int width, int height, bool wallpaper = true, int outputs = 1,
+                       double scale = 1.0);
     ~HeadlessCompositor();
     HeadlessCompositor(const HeadlessCompositor&) = delete;
     HeadlessCompositor& operator=(const HeadlessCompositor&) = delete;
@@ -57,7 +58,7 @@ public:
 private:
     bool StartSway(int width, int height, bool wallpaper);
     bool StartWeston(int width, int height);
-    bool StartKWin(int width, int height, int outputs);
+    bool StartKWin(int width, int height, int outputs, double scale);
     bool Launch(const std::vector<std::string>& argv, const Environment& env);
     bool WaitForSocket();
 

@@ -1,10 +1,13 @@
 // KDE's KWin (its virtual back end, two outputs): the saver takes the overlay layer there too,
 // without a protocol error, and with the back colour where KWin gives no desktop picture to
-// other programs. KWin offers no virtual input or screen copy to clients, so its pixels and
-// input stay untested here.
+// other programs; on an output of a fractional scale its buffers hold the output's device pixels,
+// shown at the surface's logical size. KWin offers no virtual input or screen copy to clients, so
+// its pixels and input stay untested here.
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "WaylandHarness.h"
@@ -49,4 +52,41 @@ TEST(KWinOverlay, CoversTheOutputsOnTheOverlayLayerOverTheBackColour) {
     const auto status = saver.WaitExit(5s);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
+}
+
+TEST(KWinOverlay, AFractionalScaleGivesBuffersOfTheOutputsDevicePixels) {
+    support::HeadlessCompositor kwin(support::HeadlessCompositor::Kind::KWin, 1024, 768, false, 1,
+                                     1.5);
+    if (!kwin.Started())
+        GTEST_SKIP() << "KWin's virtual back end cannot run here: " << kwin.WhyNot();
+    support::ConfigHome config;
+    config.Write({});
+    support::ClientProgram saver(kwin, config.Path(), {support::ProgramPath(), "/s"},
+                                 {{"WAYLAND_DEBUG", "client"}});
+    // The output's mode, in device pixels, as KWin tells it.
+    const auto mode = [&](int* width, int* height) {
+        const std::string log = saver.Stderr();
+        const size_t at = log.find(".mode(");
+        return at != std::string::npos &&
+               std::sscanf(log.c_str() + at, ".mode(%*u, %d, %d", width, height) == 2;
+    };
+    int width = 0;
+    int height = 0;
+    const auto said = [&](const std::string& text) {
+        return saver.Stderr().find(text) != std::string::npos;
+    };
+    // 1.5 in 120ths; a buffer of the mode's size, shown at the surface's logical size.
+    const auto scaled = [&] {
+        return mode(&width, &height) && said("preferred_scale(180)") &&
+               said(", 0, " + std::to_string(width) + ", " + std::to_string(height) + ", ") &&
+               said("set_destination(" + std::to_string(qRound(width / 1.5)) + ", " +
+                    std::to_string(qRound(height / 1.5)) + ")");
+    };
+    EXPECT_TRUE(support::WaitUntil([&] { return !saver.Running() || scaled(); }, 10s, 50ms))
+        << width << "x" << height << "\n"
+        << saver.Stderr().substr(0, 20000);
+    ASSERT_TRUE(saver.Running()) << kwin.Log();
+    EXPECT_FALSE(said("wl_display@1.error("));
+    saver.Signal(SIGTERM);
+    ASSERT_TRUE(saver.WaitExit(5s).has_value());
 }

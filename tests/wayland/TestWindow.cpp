@@ -1,5 +1,6 @@
-// A plain window on Qt's Wayland plugin for the Wayland tests: filled with one colour (#rrggbb)
-// or, with "pattern", a picture no two neighbouring pixels of which are alike.
+// A plain window on Qt's Wayland plugin for the Wayland tests: filled with one colour (#rrggbb);
+// with "pattern", a picture no two neighbouring pixels of which are alike; with "checker", black
+// and white squares of one device pixel each, on a scaled output too.
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +18,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        if (look_ == QLatin1String("checker")) {
+            const qreal ratio = devicePixelRatio();
+            QImage image(size() * ratio, QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = ((x ^ y) & 1) != 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            }
+            image.setDevicePixelRatio(ratio);
+            p.drawImage(0, 0, image);
+            return;
+        }
         if (look_ != QLatin1String("pattern")) {
             p.fillRect(QRect(QPoint(0, 0), size()), QColor(look_));
             return;

@@ -23,8 +23,7 @@ constexpr int kSeconds = 4;
 constexpr Box kNameBox{1024 - 113, 768 - 17, 113, 17};
 
 long long Figure(const std::string& line, const std::string& name) {
-    const size_t at = line.find(" " + name + "=");
-    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + name.size() + 2);
+    return wl::ReportFigure(line, name);
 }
 
 class WaylandFrames : public wl::SwayTest, public ::testing::WithParamInterface<int> {

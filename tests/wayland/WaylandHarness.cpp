@@ -13,6 +13,11 @@ constexpr auto kShowLimit = 10s;
 
 }  // namespace
 
+long long ReportFigure(const std::string& line, const std::string& name) {
+    const size_t at = line.find(" " + name + "=");
+    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + name.size() + 2);
+}
+
 Image Grab(const Compositor& compositor) {
     std::string out;
     if (support::RunCommand({"grim", "-t", "ppm", "-"}, compositor.ClientEnvironment(), &out) != 0)

@@ -35,6 +35,9 @@ struct Box {
 
 using Compositor = support::HeadlessCompositor;
 
+// A figure of the tick report's line ("name=value"); -1 when the line has none.
+long long ReportFigure(const std::string& line, const std::string& name);
+
 // grim's picture of every output (the area covering them, from its top-left); empty on failure.
 Image Grab(const Compositor& compositor);
 // wtype with these arguments; true when it ran.

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "kde-output-order-v1-client-protocol.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -191,6 +193,8 @@ WaylandConnection::~WaylandConnection() {
     for (const auto& o : outputs_)
         DestroyOutput(*o);
     if (order_ != nullptr) kde_output_order_v1_destroy(order_);
+    if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+    if (fractionalScale_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
     if (shortcutsInhibit_ != nullptr)
         zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
     if (screenCopy_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopy_);
@@ -235,6 +239,12 @@ void WaylandConnection::Bind(wl_registry* registry, uint32_t name, const char* i
         shortcutsInhibit_ = BindGlobal<zwp_keyboard_shortcuts_inhibit_manager_v1>(
             registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version,
             kShortcutsInhibitVersion);
+    } else if (is == wp_fractional_scale_manager_v1_interface.name) {
+        fractionalScale_ = BindGlobal<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (is == wp_viewporter_interface.name) {
+        viewporter_ =
+            BindGlobal<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     } else if (is == kde_output_order_v1_interface.name) {
         order_ = BindGlobal<kde_output_order_v1>(registry, name, &kde_output_order_v1_interface,
                                                  version, kOutputOrderVersion);
@@ -268,8 +278,9 @@ void WaylandConnection::OutputDone(Output& o) {
         logical = MonitorRect{o.geometryPosition.left, o.geometryPosition.top,
                               o.modeWidth / o.scale, o.modeHeight / o.scale};
     }
-    const bool changed = !o.ready || !(logical == o.logical);
+    const bool changed = !o.ready || !(logical == o.logical) || o.scale != o.bufferScale;
     o.logical = logical;
+    o.bufferScale = o.scale;
     o.ready = true;
     if (changed && outputsChanged_) outputsChanged_();
 }

@@ -25,6 +25,8 @@ struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
 struct kde_output_order_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 class QSocketNotifier;
 
 class WaylandConnection {
@@ -38,6 +40,8 @@ public:
         MonitorRect logical;
         std::string name;  // as the compositor names it; empty until told
         int refreshMilliHz = 0;
+        // Device pixels to each logical one, as of its last done: a surface's buffer scale.
+        int bufferScale = 1;
         // Told everything once (its first done); only ready outputs are covered.
         bool ready = false;
         // Its place or size is being told anew: an event of it came since its last done.
@@ -77,6 +81,10 @@ public:
     zwp_keyboard_shortcuts_inhibit_manager_v1* ShortcutsInhibitManager() const {
         return shortcutsInhibit_;
     }
+    // None where the compositor tells no fractional scales, or cannot show a buffer at a size
+    // of its own; a fractional scale needs both.
+    wp_fractional_scale_manager_v1* FractionalScaleManager() const { return fractionalScale_; }
+    wp_viewporter* Viewporter() const { return viewporter_; }
 
     // Every output announced and not yet gone, in the order the compositor announced them.
     const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
@@ -129,6 +137,8 @@ private:
     zwlr_layer_shell_v1* layerShell_ = nullptr;
     zwlr_screencopy_manager_v1* screenCopy_ = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     kde_output_order_v1* order_ = nullptr;
     std::vector<std::string> outputOrder_;
     std::vector<std::string> orderComing_;  // until the order's done

@@ -84,6 +84,12 @@ double OutputCover::RefreshRateHz() const {
     return 0.0;
 }
 
+int OutputCover::ScaleOf(wl_output* output) const {
+    for (const auto& o : connection_.Outputs())
+        if (o->output == output) return o->bufferScale;
+    return 1;
+}
+
 std::unique_ptr<OutputSurface> OutputCover::MakeSurface(wl_output* output) {
     OutputSurface::Events events;
     events.resized = [this] {
@@ -125,6 +131,7 @@ void OutputCover::OutputsChanged() {
             std::unique_ptr<OutputSurface>& surface = surfaces_[outputs[i]];
             if (!surface) surface = MakeSurface(outputs[i]);
             surface->SetOrigin(QPoint(monitors[i].left - area.left, monitors[i].top - area.top));
+            surface->SetScale(ScaleOf(outputs[i]));
         }
     }
     area_ = area;
@@ -189,6 +196,7 @@ FrameFigures OutputCover::Figures() const {
         sum.composedPixels += f.composedPixels;
         sum.copiedPixels += f.copiedPixels;
         sum.wholePaints += f.wholePaints;
+        sum.bufferPixels += static_cast<int64_t>(s.BufferSize().width()) * s.BufferSize().height();
     };
     if (window_) add(*window_);
     for (const auto& [output, surface] : surfaces_)

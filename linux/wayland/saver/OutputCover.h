@@ -76,6 +76,8 @@ private:
     std::vector<MonitorRect> ReadyMonitors(std::vector<wl_output*>* outputs,
                                            std::vector<std::string>* names = nullptr) const;
     std::unique_ptr<OutputSurface> MakeSurface(wl_output* output);
+    // The output's device pixels to each logical one; 1 for one not known.
+    int ScaleOf(wl_output* output) const;
 
     WaylandConnection& connection_;
     OutputSurface::Role role_;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "geometry/DeviceRatio.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wayland/platform/WaylandConnection.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -14,6 +17,8 @@ namespace {
 
 constexpr char kNamespace[] = "glimtuck";
 constexpr char kTitle[] = "Glimtuck";
+// A fractional scale comes in 120ths.
+constexpr double kFractionalDenominator = 120.0;
 
 long long AreaOf(const QRect& r) {
     return static_cast<long long>(r.width()) * r.height();
@@ -52,6 +57,12 @@ const xdg_toplevel_listener OutputSurface::kToplevelListener = [] {
     };
     return l;
 }();
+
+const wp_fractional_scale_v1_listener OutputSurface::kFractionalListener = {
+    [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+        static_cast<OutputSurface*>(data)->ApplyScale(scale / kFractionalDenominator);
+    },
+};
 
 const wl_callback_listener OutputSurface::kFrameListener = {
     [](void* data, wl_callback*, uint32_t) { static_cast<OutputSurface*>(data)->FrameDone(); },
@@ -112,12 +123,20 @@ OutputSurface::OutputSurface(WaylandConnection& connection, Role role, wl_output
         shortcutsInhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(
             connection_.ShortcutsInhibitManager(), surface_, connection_.Seat());
     }
+    if (connection_.FractionalScaleManager() != nullptr && connection_.Viewporter() != nullptr) {
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+            connection_.FractionalScaleManager(), surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
+        viewport_ = wp_viewporter_get_viewport(connection_.Viewporter(), surface_);
+    }
     // The first commit carries no buffer: the compositor answers with the size to take.
     wl_surface_commit(surface_);
 }
 
 OutputSurface::~OutputSurface() {
     if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+    if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
     if (shortcutsInhibitor_ != nullptr)
         zwp_keyboard_shortcuts_inhibitor_v1_destroy(shortcutsInhibitor_);
     if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
@@ -137,7 +156,25 @@ void OutputSurface::Configure(QSize size) {
     configured_ = true;
     if (size == size_) return;
     size_ = size;
-    // Buffers of the old size are let go as soon as the compositor is done with them.
+    Resized();
+    if (events_.resized) events_.resized();
+}
+
+void OutputSurface::SetScale(int scale) {
+    // The compositor's preferred scale for the surface says it more precisely.
+    if (fractional_ != nullptr) return;
+    ApplyScale(std::max(1, scale));
+}
+
+void OutputSurface::ApplyScale(double scale) {
+    if (!(scale > 0.0) || scale == scale_) return;
+    scale_ = scale;
+    if (configured_) Resized();
+}
+
+void OutputSurface::Resized() {
+    const PixelSize buffer = DeviceSize(PixelSize{size_.width(), size_.height()}, scale_);
+    bufferSize_ = QSize(buffer.width, buffer.height);
     for (Slot& slot : slots_) {
         if (slot.buffer && !slot.buffer->Busy()) {
             slot.buffer.reset();
@@ -149,7 +186,6 @@ void OutputSurface::Configure(QSize size) {
     ready_ = nullptr;
     unsent_.clear();
     DamageAll();
-    if (events_.resized) events_.resized();
 }
 
 void OutputSurface::SetOrigin(QPoint origin) {
@@ -163,23 +199,29 @@ void OutputSurface::Damage(const std::vector<QRect>& areaRects) {
     const QRect own(origin_, size_);
     for (const QRect& r : areaRects) {
         const QRect part = (r & own).translated(-origin_);
-        if (!part.isEmpty()) pending_.push_back(part);
+        if (part.isEmpty()) continue;
+        const PixelRect device =
+            DeviceRect(PixelRect{part.x(), part.y(), part.width(), part.height()}, scale_);
+        // A fractional scale's buffer is its size rounded: an edge rounded out may pass it.
+        const QRect inside = QRect(device.left, device.top, device.width, device.height) &
+                             QRect(QPoint(0, 0), bufferSize_);
+        if (!inside.isEmpty()) pending_.push_back(inside);
     }
 }
 
 void OutputSurface::DamageAll() {
     if (!configured_) return;
-    pending_.assign(1, QRect(QPoint(0, 0), size_));
+    pending_.assign(1, QRect(QPoint(0, 0), bufferSize_));
     whole_ = true;
 }
 
 void OutputSurface::MarkStale(Slot& slot, const QRect& rect) {
     // Once the rectangles cover as many pixels as the surface, the surface itself costs less.
-    const long long whole = AreaOf(QRect(QPoint(0, 0), size_));
+    const long long whole = AreaOf(QRect(QPoint(0, 0), bufferSize_));
     if (slot.staleArea >= whole) return;
     slot.staleArea += AreaOf(rect);
     if (slot.staleArea >= whole) {
-        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.stale.assign(1, QRect(QPoint(0, 0), bufferSize_));
         slot.staleArea = whole;
         return;
     }
@@ -188,8 +230,8 @@ void OutputSurface::MarkStale(Slot& slot, const QRect& rect) {
 
 OutputSurface::Slot* OutputSurface::FreeSlot() {
     for (Slot& slot : slots_) {
-        if (slot.buffer && !slot.buffer->Busy() && slot.buffer->Width() == size_.width() &&
-            slot.buffer->Height() == size_.height()) {
+        if (slot.buffer && !slot.buffer->Busy() && slot.buffer->Width() == bufferSize_.width() &&
+            slot.buffer->Height() == bufferSize_.height()) {
             return &slot;
         }
     }
@@ -197,7 +239,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
     for (Slot& slot : slots_) {
         if (slot.buffer && slot.buffer->Busy()) continue;
         Outcome<std::unique_ptr<ShmBuffer>> made =
-            ShmBuffer::Create(connection_.Shm(), size_.width(), size_.height());
+            ShmBuffer::Create(connection_.Shm(), bufferSize_.width(), bufferSize_.height());
         if (!made) {
             if (!bufferFailureSaid_) warn_("cannot paint on Wayland: " + made.Reason());
             bufferFailureSaid_ = true;
@@ -208,7 +250,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
         slot.buffer->OnRelease([this] {
             if (!pending_.empty()) Present();
         });
-        slot.stale.assign(1, QRect(QPoint(0, 0), size_));
+        slot.stale.assign(1, QRect(QPoint(0, 0), bufferSize_));
         slot.staleArea = AreaOf(slot.stale.front());
         return &slot;
     }
@@ -216,7 +258,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
 }
 
 void OutputSurface::PaintInto(Slot& slot) {
-    const QRect whole(QPoint(0, 0), size_);
+    const QRect whole(QPoint(0, 0), bufferSize_);
     const Canvas pixels = slot.buffer->Pixels();
     composeRects_.clear();
     bool wholePaint = whole_;
@@ -225,7 +267,8 @@ void OutputSurface::PaintInto(Slot& slot) {
         // fraction of composing the backdrop and blending the sprites again.
         const Slot* from = shown_;
         if (from != nullptr && from != &slot && from->buffer &&
-            from->buffer->Width() == size_.width() && from->buffer->Height() == size_.height()) {
+            from->buffer->Width() == bufferSize_.width() &&
+            from->buffer->Height() == bufferSize_.height()) {
             const ConstCanvas source = from->buffer->Pixels();
             for (const QRect& r : slot.stale) {
                 Copy(pixels, PixelRect{r.x(), r.y(), r.width(), r.height()}, source, {0, 0});
@@ -241,7 +284,7 @@ void OutputSurface::PaintInto(Slot& slot) {
         }
     }
     composeRects_.insert(composeRects_.end(), pending_.begin(), pending_.end());
-    paint_(pixels, PixelPoint{origin_.x(), origin_.y()}, composeRects_);
+    paint_(pixels, PixelPoint{origin_.x(), origin_.y()}, scale_, composeRects_);
     if (wholePaint) {
         ++figures_.wholePaints;
     } else {
@@ -257,7 +300,7 @@ void OutputSurface::PaintInto(Slot& slot) {
 }
 
 void OutputSurface::Present() {
-    if (!configured_ || size_.isEmpty()) return;
+    if (!configured_ || bufferSize_.isEmpty()) return;
     if (!pending_.empty()) {
         // Painted now, whether or not the compositor has shown the last commit yet: the cost
         // falls within the frame that asked for it, and the callback only commits.
@@ -273,6 +316,13 @@ void OutputSurface::Commit() {
     Slot& slot = *ready_;
     ready_ = nullptr;
     wl_surface_attach(surface_, slot.buffer->Buffer(), 0, 0);
+    // The scale the buffer was painted at, applied with it: a whole one as the buffer's, any
+    // other through the viewport, which shows the buffer at the surface's size.
+    if (viewport_ != nullptr) {
+        wp_viewport_set_destination(viewport_, size_.width(), size_.height());
+    } else {
+        wl_surface_set_buffer_scale(surface_, static_cast<int32_t>(scale_));
+    }
     for (const QRect& r : unsent_)
         wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
     for (Slot& other : slots_) {

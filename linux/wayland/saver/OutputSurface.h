@@ -1,5 +1,9 @@
 // One surface of the saver: a layer surface on an output (overlay or background), a toplevel
-// set full screen on an output, or an ordinary window. It keeps a shared-memory buffer, and a
+// set full screen on an output, or an ordinary window. Its size is the compositor's logical
+// pixels; its buffers hold the output's device pixels (its size times the output's scale, or
+// times the fractional scale the compositor prefers for it, shown at its size through a
+// viewport). It
+// keeps a shared-memory buffer, and a
 // second one only while the compositor still reads the first; brings a free one up to date by
 // copying from the buffer on the screen what later frames changed and composing what this frame
 // changes, tells the compositor exactly those rectangles, and commits no faster than the
@@ -30,6 +34,8 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 class OutputSurface {
 public:
@@ -41,9 +47,10 @@ public:
         Window,      // an ordinary toplevel
     };
 
-    // Paints the rectangles (in the surface's pixels) into the buffer's pixels, whose top-left
-    // lies at origin in the covered area.
-    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin,
+    // Paints the rectangles (in the buffer's device pixels) into the buffer's pixels, whose
+    // top-left lies at origin in the covered area (logical pixels), scale device pixels to each
+    // logical one.
+    using Paint = std::function<void(const Canvas& pixels, PixelPoint origin, double scale,
                                      const std::vector<QRect>& rects)>;
     struct Events {
         std::function<void()> resized;  // the compositor gave it a (new) size
@@ -63,6 +70,13 @@ public:
     wl_output* Output() const { return output_; }
     bool Configured() const { return configured_; }
     QSize Size() const { return size_; }
+    // The buffers' size in device pixels.
+    QSize BufferSize() const { return bufferSize_; }
+
+    // Device pixels to each logical one in the buffers from the next frame on (the output's
+    // scale); a new scale paints the surface whole. Where the compositor tells the surface a
+    // fractional scale, that one counts instead.
+    void SetScale(int scale);
 
     // Where its top-left lies in the covered area.
     void SetOrigin(QPoint origin);
@@ -88,6 +102,10 @@ private:
         long long staleArea = 0;
     };
     void Configure(QSize size);
+    // Buffers of an old size or scale go as soon as the compositor is done with them, and the
+    // whole surface is painted anew.
+    void Resized();
+    void ApplyScale(double scale);
     Slot* FreeSlot();
     void MarkStale(Slot& slot, const QRect& rect);
     // Brings the slot up to date: copied from the shown buffer where that holds the pixels,
@@ -100,6 +118,7 @@ private:
     static const struct xdg_surface_listener kXdgSurfaceListener;
     static const struct xdg_toplevel_listener kToplevelListener;
     static const struct wl_callback_listener kFrameListener;
+    static const struct wp_fractional_scale_v1_listener kFractionalListener;
 
     WaylandConnection& connection_;
     Role role_;
@@ -115,13 +134,18 @@ private:
     xdg_toplevel* toplevel_ = nullptr;
     QSize toplevelSize_;  // from the toplevel's configure, applied with the surface's
     zwp_keyboard_shortcuts_inhibitor_v1* shortcutsInhibitor_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
+    wp_viewport* viewport_ = nullptr;  // with a fractional scale: the buffer shown at size_
 
     bool configured_ = false;
     QSize size_;
+    double scale_ = 1.0;
+    QSize bufferSize_;  // size_ times scale_
     QPoint origin_;
+    // In buffer pixels.
     std::vector<QRect> pending_;  // changed and not yet painted
     std::vector<QRect> unsent_;   // painted into ready_, not yet committed
-    bool whole_ = false;          // pending_ is the whole surface
+    bool whole_ = false;          // pending_ is the whole buffer
     Slot slots_[2];
     Slot* ready_ = nullptr;  // painted, waiting for the frame callback to be committed
     Slot* shown_ = nullptr;  // committed last

@@ -47,9 +47,8 @@ WaylandSaverWindow::WaylandSaverWindow(WaylandConnection& connection, WaylandSur
       scene_(variables, metrics_, screen_, warn),
       cover_(
           connection, RoleOf(surface), kTryOutSize,
-          [this](const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects) {
-              PaintRects(pixels, origin, rects);
-          },
+          [this](const Canvas& pixels, PixelPoint origin, double scale,
+                 const std::vector<QRect>& rects) { PaintRects(pixels, origin, scale, rects); },
           [this] { AreaChanged(); }, [this] { form_.Form_Unload(); }, warn),
       reports_(connection, cover_,
                [this](PointerPlace at, PointerMover by) { form_.Form_MouseMove(at, by); }),
@@ -120,7 +119,7 @@ bool WaylandSaverWindow::SetTopmost() {
 }
 
 Status WaylandSaverWindow::TakeSnapshot() {
-    Outcome<QImage> picture = CopyOutputs(connection_);
+    Outcome<DesktopPicture> picture = CopyOutputs(connection_);
     ReturnFreedMemory();
     if (!picture) return Status::Failure(picture.Reason());
     painter_.SetPicture(std::move(picture).Value());  // releases the earlier one
@@ -178,7 +177,7 @@ void WaylandSaverWindow::UpdateLabel() {
                       FromPacked(label.foreColour), metrics_.scale);
 }
 
-void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin,
+void WaylandSaverWindow::PaintRects(const Canvas& pixels, PixelPoint origin, double scale,
                                     const std::vector<QRect>& rects) {
-    painter_.Paint(pixels, origin, rects, scene_.renderer);
+    painter_.Paint(pixels, origin, scale, rects, scene_.renderer);
 }

@@ -56,7 +56,8 @@ private:
 
     // The outputs or the window changed: the field's surface follows.
     void AreaChanged();
-    void PaintRects(const Canvas& pixels, PixelPoint origin, const std::vector<QRect>& rects);
+    void PaintRects(const Canvas& pixels, PixelPoint origin, double scale,
+                    const std::vector<QRect>& rects);
     void UpdateLabel();
 
     WaylandConnection& connection_;

@@ -106,6 +106,19 @@ struct OutputCopy {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(target, image);
     }
+
+    // The copy at its own resolution, upright and in the picture's layout: its own memory where
+    // it already is, else converted.
+    QImage TakeUpright() {
+        if (!Swapped() && !yInverted) return TakeAsPicture();
+        const Canvas pixels = buffer->Pixels();
+        QImage image(reinterpret_cast<const uchar*>(pixels.bits), width, height, stride,
+                     QImage::Format_RGB32);
+        if (Swapped()) image = image.rgbSwapped();
+        if (yInverted) image = image.mirrored(false, true);
+        buffer.reset();  // the conversions made an image of its own
+        return image;
+    }
 };
 
 const zwlr_screencopy_frame_v1_listener kFrameListener = {
@@ -144,8 +157,8 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
 
 }  // namespace
 
-Outcome<QImage> CopyOutputs(WaylandConnection& connection) {
-    using Result = Outcome<QImage>;
+Outcome<DesktopPicture> CopyOutputs(WaylandConnection& connection) {
+    using Result = Outcome<DesktopPicture>;
     if (connection.ScreenCopyManager() == nullptr)
         return Result::Failure("the Wayland compositor offers no screen copy (wlr-screencopy)");
     std::vector<std::unique_ptr<OutputCopy>> copies;
@@ -186,7 +199,8 @@ Outcome<QImage> CopyOutputs(WaylandConnection& connection) {
         if (why.empty() && c->failed) why = c->why;
     }
     const MonitorRect area = CoveringArea(places);
-    QImage picture;
+    DesktopPicture desktop;
+    QImage& picture = desktop.area;
     // One output copied as it is needs no picture besides the copy.
     if (why.empty() && copies.size() == 1 && copies.front()->AsPicture())
         picture = copies.front()->TakeAsPicture();
@@ -198,15 +212,21 @@ Outcome<QImage> CopyOutputs(WaylandConnection& connection) {
     if (why.empty() && copies.front()->buffer) {
         if (places.size() > 1 || !(places.front() == area)) picture.fill(Qt::black);
         for (auto& c : copies) {
-            // A scaled output's copy has more pixels than its logical size: one picture pixel
-            // per logical pixel, as the surfaces are.
-            c->ComposeInto(picture, QRect(c->place.left - area.left, c->place.top - area.top,
-                                          c->place.width, c->place.height));
+            // A scaled output's copy has more pixels than its logical size: one area pixel per
+            // logical pixel, as a window is; its surface shows the copy as it came.
+            const QRect place(c->place.left - area.left, c->place.top - area.top, c->place.width,
+                              c->place.height);
+            c->ComposeInto(picture, place);
+            if (c->width > place.width() && c->height > place.height()) {
+                desktop.outputs.push_back(DesktopPicture::Output{
+                    PixelRect{place.x(), place.y(), place.width(), place.height()},
+                    c->TakeUpright()});
+            }
             c->buffer.reset();  // its pixels are in the picture now
         }
     }
     for (const auto& c : copies)
         zwlr_screencopy_frame_v1_destroy(c->frame);
     if (!why.empty()) return Result::Failure(why);
-    return Result(std::move(picture));
+    return Result(std::move(desktop));
 }
