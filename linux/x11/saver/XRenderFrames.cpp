@@ -1,6 +1,9 @@
 // Server-side pictures and the per-rectangle composites of a saver frame.
 #include "x11/saver/XRenderFrames.h"
 
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
@@ -85,18 +88,20 @@ Outcome<std::unique_ptr<XRenderFrames>> XRenderFrames::Create(xcb_connection_t* 
         return Made::Failure("the X server lacks the picture formats needed");
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const bool swap = setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
-    return std::unique_ptr<XRenderFrames>(
-        new XRenderFrames(connection, window, geometry->root, windowFormat, argb, swap));
+    return std::unique_ptr<XRenderFrames>(new XRenderFrames(
+        connection, window, geometry->root, windowFormat, argb, swap, ext->major_opcode));
 }
 
 XRenderFrames::XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
                              xcb_render_pictformat_t windowFormat,
-                             xcb_render_pictformat_t argbFormat, bool swapBytes)
+                             xcb_render_pictformat_t argbFormat, bool swapBytes,
+                             uint8_t renderOpcode)
     : connection_(connection),
       window_(window),
       root_(root),
       argbFormat_(argbFormat),
-      swapBytes_(swapBytes) {
+      swapBytes_(swapBytes),
+      renderOpcode_(renderOpcode) {
     windowPicture_ = xcb_generate_id(connection_);
     xcb_render_create_picture(connection_, windowPicture_, window_, windowFormat, 0, nullptr);
 }
@@ -237,30 +242,75 @@ void XRenderFrames::PaintRect(const ::PixelRect& part, GlyphRenderer& glyphs) {
     const auto over = [&](xcb_render_picture_t source, const ::PixelRect& at) {
         const ::PixelRect meet = at.Intersected(part);
         if (source == 0 || meet.Empty()) return;
-        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_OVER, source, 0, windowPicture_,
-                             static_cast<int16_t>(meet.left - at.left),
-                             static_cast<int16_t>(meet.top - at.top), 0, 0,
-                             static_cast<int16_t>(meet.left), static_cast<int16_t>(meet.top),
-                             static_cast<uint16_t>(meet.width), static_cast<uint16_t>(meet.height));
+        Composite(XCB_RENDER_PICT_OP_OVER, source, static_cast<int16_t>(meet.left - at.left),
+                  static_cast<int16_t>(meet.top - at.top), static_cast<int16_t>(meet.left),
+                  static_cast<int16_t>(meet.top), static_cast<uint16_t>(meet.width),
+                  static_cast<uint16_t>(meet.height));
     };
     if (part.Empty()) return;
     const ::PixelRect shown = part.Intersected(backdropArea_);
-    if (shown != part) {
-        const xcb_rectangle_t r = XRect(part);
-        xcb_render_fill_rectangles(connection_, XCB_RENDER_PICT_OP_SRC, windowPicture_, back_, 1,
-                                   &r);
-    }
+    if (shown != part) FillRect(XRect(part));
     if (!shown.Empty()) {
-        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, backdrop_, 0, windowPicture_,
-                             static_cast<int16_t>(shown.left), static_cast<int16_t>(shown.top), 0,
-                             0, static_cast<int16_t>(shown.left), static_cast<int16_t>(shown.top),
-                             static_cast<uint16_t>(shown.width),
-                             static_cast<uint16_t>(shown.height));
+        Composite(XCB_RENDER_PICT_OP_SRC, backdrop_, static_cast<int16_t>(shown.left),
+                  static_cast<int16_t>(shown.top), static_cast<int16_t>(shown.left),
+                  static_cast<int16_t>(shown.top), static_cast<uint16_t>(shown.width),
+                  static_cast<uint16_t>(shown.height));
     }
     const std::vector<GlyphRenderer::Painting>& painted = glyphs.Painted();
     for (const uint32_t i : glyphs.Meeting(part))
         over(PictureOf(i, glyphs), painted[i].rect);
     over(label_, labelArea_);
+}
+
+void XRenderFrames::Composite(uint8_t op, xcb_render_picture_t source, int16_t sourceX,
+                              int16_t sourceY, int16_t x, int16_t y, uint16_t width,
+                              uint16_t height) {
+    // No extension named: libxcb takes the first byte as the major opcode and leaves the
+    // second, the minor one, as set here.
+    static const xcb_protocol_request_t kRequest{2, nullptr, 0, 1};
+    xcb_render_composite_request_t out{};
+    out.minor_opcode = XCB_RENDER_COMPOSITE;
+    out.op = op;
+    out.src = source;
+    out.mask = 0;
+    out.dst = windowPicture_;
+    out.src_x = sourceX;
+    out.src_y = sourceY;
+    out.dst_x = x;
+    out.dst_y = y;
+    out.width = width;
+    out.height = height;
+    xcb_protocol_request_t request = kRequest;
+    request.opcode = renderOpcode_;
+    // libxcb writes in front of the parts it is given.
+    iovec parts[4];
+    parts[2].iov_base = &out;
+    parts[2].iov_len = sizeof(out);
+    parts[3].iov_base = nullptr;
+    parts[3].iov_len = -parts[2].iov_len & 3;
+    xcb_send_request(connection_, 0, parts + 2, &request);
+}
+
+void XRenderFrames::FillRect(const xcb_rectangle_t& rect) {
+    static const xcb_protocol_request_t kRequest{4, nullptr, 0, 1};
+    xcb_render_fill_rectangles_request_t out{};
+    out.minor_opcode = XCB_RENDER_FILL_RECTANGLES;
+    out.op = XCB_RENDER_PICT_OP_SRC;
+    out.dst = windowPicture_;
+    out.color = back_;
+    xcb_rectangle_t list = rect;
+    xcb_protocol_request_t request = kRequest;
+    request.opcode = renderOpcode_;
+    iovec parts[6];
+    parts[2].iov_base = &out;
+    parts[2].iov_len = sizeof(out);
+    parts[3].iov_base = nullptr;
+    parts[3].iov_len = -parts[2].iov_len & 3;
+    parts[4].iov_base = &list;
+    parts[4].iov_len = sizeof(list);
+    parts[5].iov_base = nullptr;
+    parts[5].iov_len = -parts[4].iov_len & 3;
+    xcb_send_request(connection_, 0, parts + 2, &request);
 }
 
 void XRenderFrames::EndFrame() {

@@ -61,7 +61,7 @@ public:
 private:
     XRenderFrames(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
                   xcb_render_pictformat_t windowFormat, xcb_render_pictformat_t argbFormat,
-                  bool swapBytes);
+                  bool swapBytes, uint8_t renderOpcode);
     // A server-side copy of the image with its alpha; 0 for a null image.
     xcb_render_picture_t Upload(const QImage& image);
     xcb_render_picture_t SpriteFor(const GlyphRenderer::Sprite& sprite);
@@ -71,12 +71,18 @@ private:
     // The picture of painted glyph i (GlyphRenderer::Painted()).
     xcb_render_picture_t PictureOf(uint32_t i, const GlyphRenderer& glyphs);
     void Free(xcb_render_picture_t& picture);
+    // The frame's requests, as xcb_render_composite and xcb_render_fill_rectangles send them,
+    // with the extension's opcode known: libxcb would look it up, under a lock, for each.
+    void Composite(uint8_t op, xcb_render_picture_t source, int16_t sourceX, int16_t sourceY,
+                   int16_t x, int16_t y, uint16_t width, uint16_t height);
+    void FillRect(const xcb_rectangle_t& rect);
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
     xcb_window_t root_;
     xcb_render_pictformat_t argbFormat_;
     bool swapBytes_;
+    uint8_t renderOpcode_;  // RENDER's major opcode on this connection
     xcb_render_picture_t windowPicture_ = 0;
 
     xcb_render_color_t back_{0, 0, 0, 0xffff};
