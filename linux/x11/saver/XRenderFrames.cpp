@@ -292,24 +292,26 @@ void XRenderFrames::Composite(uint8_t op, xcb_render_picture_t source, int16_t s
 }
 
 void XRenderFrames::FillRect(const xcb_rectangle_t& rect) {
-    static const xcb_protocol_request_t kRequest{4, nullptr, 0, 1};
-    xcb_render_fill_rectangles_request_t out{};
-    out.minor_opcode = XCB_RENDER_FILL_RECTANGLES;
-    out.op = XCB_RENDER_PICT_OP_SRC;
-    out.dst = windowPicture_;
-    out.color = back_;
-    xcb_rectangle_t list = rect;
+    // The request and its one rectangle in one part: 28 bytes, no padding.
+    struct Fill {
+        xcb_render_fill_rectangles_request_t request;
+        xcb_rectangle_t rect;
+    };
+    static_assert(sizeof(Fill) == 28);
+    static const xcb_protocol_request_t kRequest{2, nullptr, 0, 1};
+    Fill out{};
+    out.request.minor_opcode = XCB_RENDER_FILL_RECTANGLES;
+    out.request.op = XCB_RENDER_PICT_OP_SRC;
+    out.request.dst = windowPicture_;
+    out.request.color = back_;
+    out.rect = rect;
     xcb_protocol_request_t request = kRequest;
     request.opcode = renderOpcode_;
-    iovec parts[6];
+    iovec parts[4];
     parts[2].iov_base = &out;
     parts[2].iov_len = sizeof(out);
     parts[3].iov_base = nullptr;
-    parts[3].iov_len = -parts[2].iov_len & 3;
-    parts[4].iov_base = &list;
-    parts[4].iov_len = sizeof(list);
-    parts[5].iov_base = nullptr;
-    parts[5].iov_len = -parts[4].iov_len & 3;
+    parts[3].iov_len = 0;
     xcb_send_request(connection_, 0, parts + 2, &request);
 }
 
