@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,6 @@ constexpr bool kCounting = true;
 constexpr bool kCounting = false;
 #endif
 constexpr int kMillisecondsPerSecond = 1000;
-// How often the report looks whether the saver sleeps: often enough to tell the moment.
-constexpr int kSleepWatchMs = 100;
 
 double ProcessCpuSeconds() {
     rusage usage{};
@@ -41,9 +40,10 @@ void TickReport::Start() {
     std::fflush(stderr);
     QTimer::singleShot(seconds * kMillisecondsPerSecond, Qt::PreciseTimer, this,
                        &TickReport::Report);
-    auto* watch = new QTimer(this);
-    connect(watch, &QTimer::timeout, this, &TickReport::WatchSleep);
-    watch->start(kSleepWatchMs);
+    // Whether the saver sleeps is looked at each time the loop is about to wait: at once after
+    // whatever changed it, and with no wake of the measured process's own.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TickReport::WatchSleep);
 }
 
 void TickReport::WatchSleep() {

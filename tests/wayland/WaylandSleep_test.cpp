@@ -54,8 +54,9 @@ TEST_F(WaylandSleep, NoTicksWhileNoFrameShowsAndTheFieldGoesOnWhenOneDoes) {
     const long long atSleep = Figure(log, "glimtuck-bench asleep", "ticks");
     const long long atWake = Figure(log, "glimtuck-bench awake", "ticks");
     EXPECT_GT(atSleep, 0) << log;
-    // The report looks every 100 ms, so the wake's count may hold the first ticks after it (a
-    // tick every 51 ms at these settings); awake, the time asleep would have made scores.
+    // The report looks when the loop is about to wait, so the wake's count may hold the first
+    // ticks after it (a tick every 51 ms at these settings); awake, the time asleep would have
+    // made scores.
     constexpr long long kTicksOfOneLook = 3;
     EXPECT_GE(atWake, atSleep);
     EXPECT_LE(atWake - atSleep, kTicksOfOneLook) << "ticks while no frame showed";
