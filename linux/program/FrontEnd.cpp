@@ -24,18 +24,17 @@ FrontEnd::~FrontEnd() = default;
 Outcome<std::unique_ptr<HostWindow>> FrontEnd::OpenHostWindow() const {
     // A screensaver host names the window to draw into, in its variable or with --window-id.
     const char* named = std::getenv(kHostWindowVariable);
+    const bool fromSwitch = start_ && start_->surface == RunSurface::NamedWindow;
     const HostWindowRequest request =
-        start_ && start_->surface == RunSurface::NamedWindow
-            ? HostWindowRequest(start_->windowId)
-            : ParseHostWindow(named != nullptr ? std::optional<std::string_view>(named)
-                                               : std::nullopt);
+        fromSwitch ? HostWindowRequest(start_->windowId)
+                   : ParseHostWindow(named != nullptr ? std::optional<std::string_view>(named)
+                                                      : std::nullopt);
     if (!request) {
         return Outcome<std::unique_ptr<HostWindow>>::Failure(request.Reason() + "; not starting");
     }
     if (!request.Value()) return std::unique_ptr<HostWindow>();
-    const HostWindowSource source = start_ && start_->surface == RunSurface::NamedWindow
-                                        ? HostWindowSource::Switch
-                                        : HostWindowSource::Variable;
+    const HostWindowSource source =
+        fromSwitch ? HostWindowSource::Switch : HostWindowSource::Variable;
     Outcome<std::unique_ptr<HostWindow>> opened = HostWindow::Open(*request.Value(), source, warn_);
     if (!opened) {
         return Outcome<std::unique_ptr<HostWindow>>::Failure(opened.Reason() + "; not starting");

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "WaylandHarness.h"
@@ -16,11 +15,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-long long Figure(const std::string& log, const std::string& line, const std::string& name) {
-    const size_t start = log.find(line);
-    if (start == std::string::npos) return -1;
-    const size_t at = log.find(" " + name + "=", start);
-    return at == std::string::npos ? -1 : std::atoll(log.c_str() + at + name.size() + 2);
+// The line of the log that starts so, without its end of line; empty when there is none.
+std::string LineOf(const std::string& log, const std::string& start) {
+    const size_t at = log.find(start);
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
 }
 
 class WaylandSleep : public wl::SwayTest {
@@ -51,8 +49,8 @@ TEST_F(WaylandSleep, NoTicksWhileNoFrameShowsAndTheFieldGoesOnWhenOneDoes) {
         [&] { return saver.Stderr().find("glimtuck-bench awake") != std::string::npos; }, 15s))
         << saver.Stderr();
     const std::string log = saver.Stderr();
-    const long long atSleep = Figure(log, "glimtuck-bench asleep", "ticks");
-    const long long atWake = Figure(log, "glimtuck-bench awake", "ticks");
+    const long long atSleep = wl::ReportFigure(LineOf(log, "glimtuck-bench asleep"), "ticks");
+    const long long atWake = wl::ReportFigure(LineOf(log, "glimtuck-bench awake"), "ticks");
     EXPECT_GT(atSleep, 0) << log;
     // The report looks when the loop is about to wait, so the wake's count may hold the first
     // ticks after it (a tick every 51 ms at these settings); awake, the time asleep would have
